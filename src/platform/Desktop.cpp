@@ -1,0 +1,38 @@
+#include "platform/Desktop.h"
+
+#include <dlfcn.h>
+
+namespace platform {
+namespace {
+IDesktop* g_desktop = nullptr;
+std::string g_folderOverride;
+} // namespace
+
+CHeadlessDesktop& HeadlessDesktop() {
+    static CHeadlessDesktop desktop;
+    return desktop;
+}
+IDesktop& Desktop() { return g_desktop ? *g_desktop : HeadlessDesktop(); }
+void InstallDesktop(IDesktop* desktop) { g_desktop = desktop; }
+
+std::string LibraryFolder() {
+    if (!g_folderOverride.empty()) {
+        return g_folderOverride;
+    }
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) == 0 || !info.dli_fname) {
+        return "./";
+    }
+    std::string path = info.dli_fname;
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+void SetLibraryFolderOverride(const std::string& folder) {
+    g_folderOverride = folder;
+    if (!g_folderOverride.empty() && g_folderOverride.back() != '/') {
+        g_folderOverride += '/';
+    }
+}
+
+} // namespace platform

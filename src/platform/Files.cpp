@@ -1,0 +1,258 @@
+#include "platform/Files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+FaultHook& Hook() {
+    static FaultHook hook;
+    return hook;
+}
+
+FileStatus Errno(const char* what, const std::string& path) {
+    return FileStatus::Fail(std::string(what) + " \"" + path + "\": " + std::strerror(errno));
+}
+
+} // namespace
+
+std::string NativePath(std::string_view path) {
+    std::string out(path);
+    for (char& c : out) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return out;
+}
+
+std::string DirName(std::string_view path) {
+    auto pos = path.find_last_of("\\/");
+    return pos == std::string_view::npos ? std::string() : std::string(path.substr(0, pos + 1));
+}
+
+std::string BaseName(std::string_view path) {
+    auto pos = path.find_last_of("\\/");
+    return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<FileStamp> GetFileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(NativePath(path).c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    FileStamp stamp;
+    stamp.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.size = static_cast<std::int64_t>(st.st_size);
+    return stamp;
+}
+
+const char* FileStepName(FileStep step) {
+    switch (step) {
+    case FileStep::Create: return "create";
+    case FileStep::Write: return "write";
+    case FileStep::Sync: return "sync";
+    case FileStep::Close: return "close";
+    case FileStep::Rename: return "rename";
+    case FileStep::SyncFolder: return "sync folder";
+    }
+    return "?";
+}
+
+void SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
+
+bool FaultRequested(FileStep step, const std::string& path) {
+    if (Hook() && Hook()(step, path)) {
+        errno = EIO;
+        return true;
+    }
+    return false;
+}
+
+std::string UniqueTempNameBeside(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return NativePath(path) + "." + std::to_string(::getpid()) + "." +
+           std::to_string(counter.fetch_add(1)) + ".tmp";
+}
+
+FileStatus SyncFile(const std::string& path) {
+    const std::string p = NativePath(path);
+    if (FaultRequested(FileStep::Sync, p)) {
+        return Errno("Could not sync", p);
+    }
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return Errno("Could not open", p);
+    }
+    int rc = ::fsync(fd);
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return rc == 0 ? FileStatus{} : Errno("Could not sync", p);
+}
+
+FileStatus SyncFolderOf(const std::string& path) {
+    std::string dir = DirName(NativePath(path));
+    if (dir.empty()) {
+        dir = ".";
+    }
+    if (FaultRequested(FileStep::SyncFolder, dir)) {
+        return Errno("Could not sync folder", dir);
+    }
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return Errno("Could not open folder", dir);
+    }
+    int rc = ::fsync(fd);
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return rc == 0 ? FileStatus{} : Errno("Could not sync folder", dir);
+}
+
+FileStatus RenameReplace(const std::string& from, const std::string& to) {
+    const std::string f = NativePath(from);
+    const std::string t = NativePath(to);
+    if (FaultRequested(FileStep::Rename, t)) {
+        return Errno("Could not rename to", t);
+    }
+    if (::rename(f.c_str(), t.c_str()) != 0) {
+        return Errno("Could not rename to", t);
+    }
+    return {};
+}
+
+void CopyPermissions(const std::string& from, const std::string& to) {
+    struct stat st {};
+    if (::stat(NativePath(from).c_str(), &st) == 0) {
+        ::chmod(NativePath(to).c_str(), st.st_mode & 07777);
+    }
+}
+
+FileStatus ReadFile(const std::string& path, std::string& contents) {
+    const std::string p = NativePath(path);
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return Errno("Could not open", p);
+    }
+    contents.clear();
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            int saved = errno;
+            ::close(fd);
+            errno = saved;
+            return Errno("Could not read", p);
+        }
+        if (n == 0) {
+            break;
+        }
+        contents.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return {};
+}
+
+FileStatus CopyFileReplace(const std::string& from, const std::string& to) {
+    std::string data;
+    if (auto st = ReadFile(from, data); !st) {
+        return st;
+    }
+    return WriteFileAtomic(to, data);
+}
+
+FileStatus MoveFileReplace(const std::string& from, const std::string& to) {
+    const std::string f = NativePath(from);
+    const std::string t = NativePath(to);
+    if (::rename(f.c_str(), t.c_str()) == 0) {
+        return {};
+    }
+    if (errno != EXDEV) {
+        return Errno("Could not move to", t);
+    }
+    if (auto st = CopyFileReplace(f, t); !st) {
+        return st;
+    }
+    return DeleteFile(f);
+}
+
+FileStatus DeleteFile(const std::string& path) {
+    const std::string p = NativePath(path);
+    if (::unlink(p.c_str()) != 0) {
+        return Errno("Could not delete", p);
+    }
+    return {};
+}
+
+FileStatus WriteFileAtomic(const std::string& path, std::string_view contents) {
+    const std::string target = NativePath(path);
+    const std::string temp = UniqueTempNameBeside(target);
+    auto fail = [&](FileStatus st, int fd) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        ::unlink(temp.c_str());
+        return st;
+    };
+    if (FaultRequested(FileStep::Create, temp)) {
+        return fail(Errno("Could not create", temp), -1);
+    }
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return fail(Errno("Could not create", temp), -1);
+    }
+    const char* p = contents.data();
+    size_t left = contents.size();
+    while (left > 0) {
+        if (FaultRequested(FileStep::Write, temp)) {
+            return fail(Errno("Could not write", temp), fd);
+        }
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return fail(Errno("Could not write", temp), fd);
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (FaultRequested(FileStep::Sync, temp) || ::fsync(fd) != 0) {
+        return fail(Errno("Could not sync", temp), fd);
+    }
+    if (FaultRequested(FileStep::Close, temp)) {
+        return fail(Errno("Could not close", temp), fd);
+    }
+    if (::close(fd) != 0) {
+        return fail(Errno("Could not close", temp), -1);
+    }
+    CopyPermissions(target, temp);
+    if (auto st = RenameReplace(temp, target); !st) {
+        return fail(st, -1);
+    }
+    // The new contents are in place; a folder sync failure is still reported
+    // because the rename might not survive a crash.
+    return SyncFolderOf(target);
+}
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// The library's own resources: the string table (and, through the dialog
+// library, the dialog templates) in English and Japanese.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class Language { English, Japanese };
+
+// From LC_ALL, then LC_MESSAGES, then LANG: a value starting with "ja" gives
+// Japanese, anything else English.
+Language LanguageFromEnvironment();
+// The language of the library's resources; starts from the environment.
+Language CurrentLanguage();
+void SetLanguage(Language language);
+
+// The text of a string ID in the current language; empty when absent.
+std::string LoadString(unsigned id);
+std::string LoadString(unsigned id, Language language);
+bool HasString(unsigned id, Language language);
+
+// Makes the library's resources current for its lifetime and restores the
+// host's on destruction. Entry points and callbacks into the host use it so
+// that every text shown comes from this library. Nests.
+class CResourceGuard {
+public:
+    CResourceGuard();
+    ~CResourceGuard();
+    CResourceGuard(const CResourceGuard&) = delete;
+    CResourceGuard& operator=(const CResourceGuard&) = delete;
+};
+// True while a CResourceGuard is alive (what a check of "our resources are
+// current" looks at).
+bool LibraryResourcesCurrent();
+
+// Releases the guard around a call into the host (a callback): the host's
+// resources are current during the call and ours again afterwards.
+class CHostResourceScope {
+public:
+    CHostResourceScope();
+    ~CHostResourceScope();
+    CHostResourceScope(const CHostResourceScope&) = delete;
+    CHostResourceScope& operator=(const CHostResourceScope&) = delete;
+
+private:
+    int m_saved;
+};
+
+// Parses a string-table file (see docs/resources.md); exposed for tests.
+// Lines: ID, a tab, the text with \n \t \\ escapes; '#' starts a comment line.
+struct StringTableError {
+    int line = 0;
+    std::string message;
+};
+bool ParseStringTable(std::string_view text, void (*sink)(void*, unsigned, std::string),
+                      void* context, StringTableError* error);
+
+} // namespace platform

@@ -1,0 +1,26 @@
+// The netprops tool as a user runs it: help, version and exit codes.
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::RunCommand;
+
+namespace {
+
+std::string Tool() { return NETPROPS_TOOL; }
+
+TEST(NetpropsCli, HelpAndVersionSucceed) {
+    std::string out;
+    EXPECT_EQ(RunCommand(Tool() + " --help", &out), 0);
+    EXPECT_NE(out.find("netprops"), std::string::npos);
+    out.clear();
+    EXPECT_EQ(RunCommand(Tool() + " --version", &out), 0);
+    EXPECT_NE(out.find("netprops 0."), std::string::npos);
+}
+
+TEST(NetpropsCli, BadUsageExitsWithTwo) {
+    EXPECT_EQ(RunCommand(Tool() + " --no-such-flag 2>/dev/null"), 2);
+    EXPECT_EQ(RunCommand(Tool() + " no-such-command 2>/dev/null"), 2);
+}
+
+} // namespace
