@@ -17,8 +17,8 @@ run: deps
 test: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
-	ctest --preset dev -j $(JOBS)
 	./scripts/run-fuzzers 3
+	ctest --preset dev -j $(JOBS)
 
 bench: deps
 	cmake --preset release
