@@ -24,3 +24,26 @@ TEST(NetpropsCli, BadUsageExitsWithTwo) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NetpropsScript, ExitCodesFollowTheVerdict) {
+    testing_support::TempDir dir;
+    struct Case {
+        const char* script;
+        int exit;
+    };
+    const Case cases[] = {
+        {"expect no-message\n", 0},
+        {"expect message \"never shown\"\n", 1},
+        {"no-such-command\n", 2},
+    };
+    for (const auto& c : cases) {
+        std::string path = dir.Write("s.script", c.script);
+        std::string out;
+        EXPECT_EQ(RunCommand(Tool() + " script " + path, &out), c.exit) << c.script << out;
+    }
+    EXPECT_EQ(RunCommand(Tool() + " script " + dir.File("missing.script") + " 2>/dev/null"), 2);
+}
+
+} // namespace
