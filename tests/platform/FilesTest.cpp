@@ -31,8 +31,8 @@ TEST(WriteFileAtomic, ReplacesContentsAndKeepsPermissions) {
 }
 
 TEST(WriteFileAtomic, EveryInjectedFaultLeavesTheOldFileAndNoTemporary) {
-    for (FileStep step : {FileStep::Create, FileStep::Write, FileStep::Sync, FileStep::Close,
-                          FileStep::Rename}) {
+    for (FileStep step :
+         {FileStep::Create, FileStep::Write, FileStep::Sync, FileStep::Close, FileStep::Rename}) {
         TempDir dir;
         std::string path = dir.Write("a.txt", "old");
         SetFaultHook([step](FileStep s, const std::string&) { return s == step; });
