@@ -18,7 +18,11 @@ void ReportAssertion(const std::string& text, const std::string& module) {
     }
 }
 
-const std::vector<AssertionReport>& AssertionLog() { return Log(); }
-void ClearAssertionLog() { Log().clear(); }
+const std::vector<AssertionReport>& AssertionLog() {
+    return Log();
+}
+void ClearAssertionLog() {
+    Log().clear();
+}
 
 } // namespace platform

@@ -58,24 +58,33 @@ std::optional<FileStamp> GetFileStamp(const std::string& path) {
         return std::nullopt;
     }
     FileStamp stamp;
-    stamp.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.mtimeNs =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     stamp.size = static_cast<std::int64_t>(st.st_size);
     return stamp;
 }
 
 const char* FileStepName(FileStep step) {
     switch (step) {
-    case FileStep::Create: return "create";
-    case FileStep::Write: return "write";
-    case FileStep::Sync: return "sync";
-    case FileStep::Close: return "close";
-    case FileStep::Rename: return "rename";
-    case FileStep::SyncFolder: return "sync folder";
+    case FileStep::Create:
+        return "create";
+    case FileStep::Write:
+        return "write";
+    case FileStep::Sync:
+        return "sync";
+    case FileStep::Close:
+        return "close";
+    case FileStep::Rename:
+        return "rename";
+    case FileStep::SyncFolder:
+        return "sync folder";
     }
     return "?";
 }
 
-void SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
+void SetFaultHook(FaultHook hook) {
+    Hook() = std::move(hook);
+}
 
 bool FaultRequested(FileStep step, const std::string& path) {
     if (Hook() && Hook()(step, path)) {
@@ -173,12 +182,81 @@ FileStatus ReadFile(const std::string& path, std::string& contents) {
     return {};
 }
 
+namespace {
+// The atomic replace behind WriteFileAtomic and CopyFileReplace; the result
+// takes the permissions of `permissionsFrom` when that file exists.
+FileStatus WriteAtomic(const std::string& path, std::string_view contents,
+                       const std::string& permissionsFrom) {
+    const std::string target = NativePath(path);
+    std::string temp = UniqueTempNameBeside(target);
+    auto fail = [&](FileStatus st, int fd) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        ::unlink(temp.c_str());
+        return st;
+    };
+    if (FaultRequested(FileStep::Create, temp)) {
+        return fail(Errno("Could not create", temp), -1);
+    }
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A temporary left by a crashed process whose id has come round again:
+    // take the next name rather than fail or overwrite it.
+    for (int tries = 0; fd < 0 && errno == EEXIST && tries < 100; ++tries) {
+        temp = UniqueTempNameBeside(target);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    if (fd < 0) {
+        return fail(Errno("Could not create", temp), -1);
+    }
+    const char* p = contents.data();
+    size_t left = contents.size();
+    while (left > 0) {
+        if (FaultRequested(FileStep::Write, temp)) {
+            return fail(Errno("Could not write", temp), fd);
+        }
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return fail(Errno("Could not write", temp), fd);
+        }
+        if (n == 0) {
+            // No progress and no error: stop instead of spinning.
+            errno = EIO;
+            return fail(Errno("Could not write", temp), fd);
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (FaultRequested(FileStep::Sync, temp) || ::fsync(fd) != 0) {
+        return fail(Errno("Could not sync", temp), fd);
+    }
+    if (FaultRequested(FileStep::Close, temp)) {
+        return fail(Errno("Could not close", temp), fd);
+    }
+    if (::close(fd) != 0) {
+        return fail(Errno("Could not close", temp), -1);
+    }
+    CopyPermissions(permissionsFrom, temp);
+    if (auto st = RenameReplace(temp, target); !st) {
+        return fail(st, -1);
+    }
+    // The new contents are in place; a folder sync failure is still reported
+    // because the rename might not survive a crash.
+    return SyncFolderOf(target);
+}
+} // namespace
+
 FileStatus CopyFileReplace(const std::string& from, const std::string& to) {
     std::string data;
     if (auto st = ReadFile(from, data); !st) {
         return st;
     }
-    return WriteFileAtomic(to, data);
+    // A new copy takes the source's permissions (a read-only database stays
+    // read-only); a replaced file keeps its own.
+    return WriteAtomic(to, data, FileExists(to) ? to : from);
 }
 
 FileStatus MoveFileReplace(const std::string& from, const std::string& to) {
@@ -205,54 +283,7 @@ FileStatus DeleteFile(const std::string& path) {
 }
 
 FileStatus WriteFileAtomic(const std::string& path, std::string_view contents) {
-    const std::string target = NativePath(path);
-    const std::string temp = UniqueTempNameBeside(target);
-    auto fail = [&](FileStatus st, int fd) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        ::unlink(temp.c_str());
-        return st;
-    };
-    if (FaultRequested(FileStep::Create, temp)) {
-        return fail(Errno("Could not create", temp), -1);
-    }
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return fail(Errno("Could not create", temp), -1);
-    }
-    const char* p = contents.data();
-    size_t left = contents.size();
-    while (left > 0) {
-        if (FaultRequested(FileStep::Write, temp)) {
-            return fail(Errno("Could not write", temp), fd);
-        }
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail(Errno("Could not write", temp), fd);
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (FaultRequested(FileStep::Sync, temp) || ::fsync(fd) != 0) {
-        return fail(Errno("Could not sync", temp), fd);
-    }
-    if (FaultRequested(FileStep::Close, temp)) {
-        return fail(Errno("Could not close", temp), fd);
-    }
-    if (::close(fd) != 0) {
-        return fail(Errno("Could not close", temp), -1);
-    }
-    CopyPermissions(target, temp);
-    if (auto st = RenameReplace(temp, target); !st) {
-        return fail(st, -1);
-    }
-    // The new contents are in place; a folder sync failure is still reported
-    // because the rename might not survive a crash.
-    return SyncFolderOf(target);
+    return WriteAtomic(path, contents, path);
 }
 
 } // namespace platform

@@ -9,8 +9,12 @@ CHeadlessHelp& HeadlessHelp() {
     static CHeadlessHelp help;
     return help;
 }
-IHelpService& HelpService() { return g_help ? *g_help : HeadlessHelp(); }
-void InstallHelpService(IHelpService* service) { g_help = service; }
+IHelpService& HelpService() {
+    return g_help ? *g_help : HeadlessHelp();
+}
+void InstallHelpService(IHelpService* service) {
+    g_help = service;
+}
 
 void HelpOpenContext(const std::string& file, unsigned long context) {
     HelpService().Request({HelpRequest::Kind::Context, file, context});
@@ -18,6 +22,8 @@ void HelpOpenContext(const std::string& file, unsigned long context) {
 void HelpOpenTopic(const std::string& file, unsigned long topic) {
     HelpService().Request({HelpRequest::Kind::Topic, file, topic});
 }
-void HelpQuit(const std::string& file) { HelpService().Request({HelpRequest::Kind::Quit, file, 0}); }
+void HelpQuit(const std::string& file) {
+    HelpService().Request({HelpRequest::Kind::Quit, file, 0});
+}
 
 } // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 
 struct HelpRequest {
     enum class Kind { Context, Topic, Quit } kind = Kind::Context;
-    std::string file; // full path of the help file
+    std::string file;        // full path of the help file
     unsigned long value = 0; // context number or topic
 };
 

@@ -12,9 +12,12 @@ MbResult DefaultButton(MbButtons buttons) {
 
 bool Offers(MbButtons buttons, MbResult answer) {
     switch (buttons) {
-    case MbButtons::OK: return answer == MbResult::OK;
-    case MbButtons::OKCancel: return answer == MbResult::OK || answer == MbResult::Cancel;
-    case MbButtons::YesNo: return answer == MbResult::Yes || answer == MbResult::No;
+    case MbButtons::OK:
+        return answer == MbResult::OK;
+    case MbButtons::OKCancel:
+        return answer == MbResult::OK || answer == MbResult::Cancel;
+    case MbButtons::YesNo:
+        return answer == MbResult::Yes || answer == MbResult::No;
     }
     return false;
 }
@@ -22,10 +25,14 @@ bool Offers(MbButtons buttons, MbResult answer) {
 
 const char* MbResultName(MbResult r) {
     switch (r) {
-    case MbResult::OK: return "OK";
-    case MbResult::Cancel: return "Cancel";
-    case MbResult::Yes: return "Yes";
-    case MbResult::No: return "No";
+    case MbResult::OK:
+        return "OK";
+    case MbResult::Cancel:
+        return "Cancel";
+    case MbResult::Yes:
+        return "Yes";
+    case MbResult::No:
+        return "No";
     }
     return "?";
 }
@@ -39,7 +46,9 @@ IMessageBoxService& MessageBoxService() {
     return g_service ? *g_service : HeadlessMessageBoxes();
 }
 
-void InstallMessageBoxService(IMessageBoxService* service) { g_service = service; }
+void InstallMessageBoxService(IMessageBoxService* service) {
+    g_service = service;
+}
 
 MbResult CHeadlessMessageBoxes::Show(const MessageBoxRequest& request) {
     MbResult answer = DefaultButton(request.buttons);

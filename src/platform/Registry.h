@@ -16,8 +16,14 @@ std::string RegistryFilePath();
 // file cannot be read.
 std::optional<std::string> RegGetString(const std::string& key, const std::string& name);
 // Writes a value, creating the key and the folder as needed. False when the
-// file could not be written (the old file is then intact).
+// file could not be written, or when the existing file cannot be read or is
+// not a registry file: that file is then kept untouched, never replaced by
+// one that would lose its other values.
 bool RegSetString(const std::string& key, const std::string& name, const std::string& value);
 bool RegDeleteValue(const std::string& key, const std::string& name);
+
+// Why the last registry call that failed did so (which file, what went
+// wrong); empty after a call that succeeded.
+const std::string& RegLastError();
 
 } // namespace platform

@@ -29,7 +29,8 @@ const Table& TableFor(Language language) {
         Table t;
         StringTableError err;
         if (!ParseStringTable(netprops::embedded::kStringsEnglish, Insert, &t, &err)) {
-            throw std::runtime_error("en.txt line " + std::to_string(err.line) + ": " + err.message);
+            throw std::runtime_error("en.txt line " + std::to_string(err.line) + ": " +
+                                     err.message);
         }
         return t;
     }();
@@ -37,7 +38,8 @@ const Table& TableFor(Language language) {
         Table t;
         StringTableError err;
         if (!ParseStringTable(netprops::embedded::kStringsJapanese, Insert, &t, &err)) {
-            throw std::runtime_error("ja.txt line " + std::to_string(err.line) + ": " + err.message);
+            throw std::runtime_error("ja.txt line " + std::to_string(err.line) + ": " +
+                                     err.message);
         }
         return t;
     }();
@@ -67,7 +69,13 @@ Language CurrentLanguage() {
     return *g_language;
 }
 
-void SetLanguage(Language language) { g_language = language; }
+void SetLanguage(Language language) {
+    g_language = language;
+}
+
+void ClearLanguageSetting() {
+    g_language.reset();
+}
 
 std::string LoadString(unsigned id, Language language) {
     const Table& table = TableFor(language);
@@ -81,16 +89,30 @@ std::string LoadString(unsigned id, Language language) {
     return {};
 }
 
-std::string LoadString(unsigned id) { return LoadString(id, CurrentLanguage()); }
+std::string LoadString(unsigned id) {
+    return LoadString(id, CurrentLanguage());
+}
 
-bool HasString(unsigned id, Language language) { return TableFor(language).count(id) != 0; }
+bool HasString(unsigned id, Language language) {
+    return TableFor(language).count(id) != 0;
+}
 
-CResourceGuard::CResourceGuard() { ++g_guardDepth; }
-CResourceGuard::~CResourceGuard() { --g_guardDepth; }
-bool LibraryResourcesCurrent() { return g_guardDepth > 0; }
+CResourceGuard::CResourceGuard() {
+    ++g_guardDepth;
+}
+CResourceGuard::~CResourceGuard() {
+    --g_guardDepth;
+}
+bool LibraryResourcesCurrent() {
+    return g_guardDepth > 0;
+}
 
-CHostResourceScope::CHostResourceScope() : m_saved(g_guardDepth) { g_guardDepth = 0; }
-CHostResourceScope::~CHostResourceScope() { g_guardDepth = m_saved; }
+CHostResourceScope::CHostResourceScope() : m_saved(g_guardDepth) {
+    g_guardDepth = 0;
+}
+CHostResourceScope::~CHostResourceScope() {
+    g_guardDepth = m_saved;
+}
 
 bool ParseStringTable(std::string_view text, void (*sink)(void*, unsigned, std::string),
                       void* context, StringTableError* error) {
@@ -139,10 +161,17 @@ bool ParseStringTable(std::string_view text, void (*sink)(void*, unsigned, std::
                 return fail("a backslash ends the line");
             }
             switch (raw[i]) {
-            case 'n': value += '\n'; break;
-            case 't': value += '\t'; break;
-            case '\\': value += '\\'; break;
-            default: return fail(std::string("unknown escape \\") + raw[i]);
+            case 'n':
+                value += '\n';
+                break;
+            case 't':
+                value += '\t';
+                break;
+            case '\\':
+                value += '\\';
+                break;
+            default:
+                return fail(std::string("unknown escape \\") + raw[i]);
             }
         }
         sink(context, id, std::move(value));

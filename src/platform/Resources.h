@@ -8,14 +8,25 @@ namespace platform {
 
 enum class Language { English, Japanese };
 
+// Marks a number in code as a string ID. Literal IDs are written as
+// LoadString(<n>...), MessageBox(<n>...) or StringId(<n>) so that the
+// string-table test finds every one of them and checks both languages.
+constexpr unsigned StringId(unsigned id) {
+    return id;
+}
+
 // From LC_ALL, then LC_MESSAGES, then LANG: a value starting with "ja" gives
 // Japanese, anything else English.
 Language LanguageFromEnvironment();
-// The language of the library's resources; starts from the environment.
+// The language of the library's resources: the explicit setting when there is
+// one, else the environment's (read once, on first use).
 Language CurrentLanguage();
 void SetLanguage(Language language);
+// Drops the explicit setting; the environment is read again on next use.
+void ClearLanguageSetting();
 
-// The text of a string ID in the current language; empty when absent.
+// The text of a string ID in the current language. A Japanese text that is
+// missing falls back to the English one; an ID absent from both gives "".
 std::string LoadString(unsigned id);
 std::string LoadString(unsigned id, Language language);
 bool HasString(unsigned id, Language language);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace platform;
 using testing_support::TempDir;
@@ -31,8 +32,8 @@ TEST(WriteFileAtomic, ReplacesContentsAndKeepsPermissions) {
 }
 
 TEST(WriteFileAtomic, EveryInjectedFaultLeavesTheOldFileAndNoTemporary) {
-    for (FileStep step : {FileStep::Create, FileStep::Write, FileStep::Sync, FileStep::Close,
-                          FileStep::Rename}) {
+    for (FileStep step :
+         {FileStep::Create, FileStep::Write, FileStep::Sync, FileStep::Close, FileStep::Rename}) {
         TempDir dir;
         std::string path = dir.Write("a.txt", "old");
         SetFaultHook([step](FileStep s, const std::string&) { return s == step; });
@@ -63,6 +64,88 @@ TEST(FileOperations, CopyMoveDeleteAndStamps) {
     EXPECT_FALSE(GetFileStamp(a).has_value());
     EXPECT_FALSE(DeleteFile(a).ok());
     EXPECT_FALSE(CopyFileReplace(a, dir.File("d")).ok());
+}
+
+TEST(WriteFileAtomic, StepsPastTemporariesLeftByAnEarlierProcess) {
+    TempDir dir;
+    std::string path = dir.Write("a.txt", "old");
+    // The next names this process would pick are already taken.
+    std::string probe = UniqueTempNameBeside(path); // ".<pid>.<n>.tmp"
+    std::string stem = probe.substr(0, probe.rfind('.', probe.size() - 5) + 1);
+    unsigned n = static_cast<unsigned>(std::stoul(probe.substr(stem.size())));
+    for (unsigned i = 1; i <= 3; ++i) {
+        std::ofstream(stem + std::to_string(n + i) + ".tmp") << "stale";
+    }
+    ASSERT_TRUE(WriteFileAtomic(path, "new").ok());
+    EXPECT_EQ(dir.Read("a.txt"), "new");
+    for (unsigned i = 1; i <= 3; ++i) {
+        EXPECT_EQ(dir.Read(BaseName(stem) + std::to_string(n + i) + ".tmp"), "stale");
+    }
+}
+
+TEST(FileOperations, ANewCopyTakesTheSourcesPermissionsAReplacedOneKeepsItsOwn) {
+    TempDir dir;
+    std::string source = dir.Write("db.npr", "data");
+    ::chmod(source.c_str(), 0440);
+    std::string existing = dir.Write("existing", "x");
+    ::chmod(existing.c_str(), 0644);
+    ASSERT_TRUE(CopyFileReplace(source, dir.File("new")).ok());
+    ASSERT_TRUE(CopyFileReplace(source, existing).ok());
+    struct stat st {};
+    ::stat(dir.File("new").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0440u);
+    ::stat(existing.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(dir.Read("existing"), "data");
+}
+
+TEST(FileOperations, MoveAcrossFileSystemsCopiesThenDeletes) {
+    struct stat tmp {
+    }, shm{};
+    if (::stat("/dev/shm", &shm) != 0 || !S_ISDIR(shm.st_mode)) {
+        GTEST_SKIP() << "no /dev/shm";
+    }
+    TempDir dir;
+    ::stat(dir.Path().c_str(), &tmp);
+    if (tmp.st_dev == shm.st_dev) {
+        GTEST_SKIP() << "/dev/shm is on the same file system as " << dir.Path();
+    }
+    std::string from = dir.Write("a.npr", "contents");
+    std::string to = "/dev/shm/" + BaseName(dir.Path()) + ".npr";
+    FileStatus st = MoveFileReplace(from, to);
+    std::string moved;
+    bool read = ReadFile(to, moved).ok();
+    ::unlink(to.c_str());
+    ASSERT_TRUE(st.ok()) << st.error;
+    EXPECT_TRUE(read);
+    EXPECT_EQ(moved, "contents");
+    EXPECT_FALSE(FileExists(from));
+}
+
+TEST(FileOperations, FailuresNameTheFileAndLeaveTheTargetAlone) {
+    TempDir dir;
+    std::string target = dir.Write("target", "keep");
+    FileStatus st = MoveFileReplace(dir.File("missing"), target);
+    EXPECT_FALSE(st.ok());
+    EXPECT_NE(st.error.find("target"), std::string::npos) << st.error;
+    EXPECT_EQ(dir.Read("target"), "keep");
+    st = CopyFileReplace(dir.File("missing"), target);
+    EXPECT_NE(st.error.find("missing"), std::string::npos) << st.error;
+    EXPECT_EQ(dir.Read("target"), "keep");
+    std::string contents;
+    EXPECT_FALSE(ReadFile(dir.Path(), contents).ok()) << "a folder read as a file";
+}
+
+TEST(Paths, WindowsFormPathsReachTheFileSystem) {
+    TempDir dir;
+    std::string windowsForm = dir.Path() + "\\sub\\x.npr";
+    std::filesystem::create_directories(dir.File("sub"));
+    ASSERT_TRUE(WriteFileAtomic(windowsForm, "w").ok());
+    EXPECT_EQ(dir.Read("sub/x.npr"), "w");
+    EXPECT_TRUE(FileExists(windowsForm));
+    EXPECT_TRUE(GetFileStamp(windowsForm).has_value());
+    ASSERT_TRUE(DeleteFile(windowsForm).ok());
+    EXPECT_FALSE(FileExists(dir.File("sub/x.npr")));
 }
 
 } // namespace
