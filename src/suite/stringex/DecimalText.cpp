@@ -1,5 +1,6 @@
 #include "suite/stringex/DecimalText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -136,18 +137,25 @@ bool ToDouble(const CDecimal& d, long long shift, double& out) {
     if (magnitude > 400 || magnitude < -400) {
         return false;
     }
-    std::string text;
-    text.reserve(d.digits.size() + 24);
-    if (d.negative) {
-        text.push_back('-');
+    // "[-]<digits>e<exponent>": on the stack for the usual short numbers.
+    char small[64];
+    std::string large;
+    char* text = small;
+    const std::size_t needed = d.digits.size() + 24;
+    if (needed > sizeof small) {
+        large.resize(needed);
+        text = large.data();
     }
-    text += d.digits;
-    text.push_back('e');
-    text += std::to_string(exponent);
+    char* end = text;
+    if (d.negative) {
+        *end++ = '-';
+    }
+    end = std::copy(d.digits.begin(), d.digits.end(), end);
+    *end++ = 'e';
+    end = std::to_chars(end, text + needed, exponent).ptr;
     double value = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) ||
-        value == 0.0) {
+    auto [stop, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc{} || stop != end || !std::isfinite(value) || value == 0.0) {
         return false;
     }
     out = value;
@@ -164,17 +172,31 @@ CDecimal ShortestDecimal(double value) {
     return FromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
-CDecimal RoundedDecimal(double value, int significant) {
-    if (value == 0.0 || !std::isfinite(value)) {
-        return CDecimal{};
-    }
+CDecimal RoundDigits(const CDecimal& d, int significant) {
     if (significant < 1) {
         significant = 1;
     }
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                std::chars_format::scientific, significant - 1);
-    return FromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    const auto keep = static_cast<std::size_t>(significant);
+    if (d.digits.size() <= keep) {
+        return d;
+    }
+    CDecimal r = d;
+    const bool up = r.digits[keep] >= '5';
+    r.exponent += static_cast<long long>(r.digits.size() - keep);
+    r.digits.resize(keep);
+    if (up) {
+        std::size_t i = keep;
+        while (i > 0 && r.digits[i - 1] == '9') {
+            r.digits[--i] = '0';
+        }
+        if (i == 0) {
+            r.digits.insert(r.digits.begin(), '1'); // 99.7 -> 100
+        } else {
+            ++r.digits[i - 1];
+        }
+    }
+    Normalise(r);
+    return r;
 }
 
 std::string FormatDecimal(const CDecimal& d) {

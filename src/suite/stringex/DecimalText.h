@@ -36,8 +36,8 @@ bool ToDouble(const CDecimal& d, long long shift, double& out);
 // The fewest digits that read back as `value` (finite). Zero, negative zero
 // included, gives the zero decimal.
 CDecimal ShortestDecimal(double value);
-// `value` rounded to `significant` digits (1 to 17), trailing zeros dropped.
-CDecimal RoundedDecimal(double value, int significant);
+// `d` rounded half up to `significant` digits, trailing zeros dropped.
+CDecimal RoundDigits(const CDecimal& d, int significant);
 
 // Positional notation when the leading digit's power of ten is from -7 to 20
 // ("0.3", "1500", "0.0000001"), otherwise scientific with a signed exponent

@@ -257,17 +257,47 @@ long CStringEx::SetLinearMeasure(std::int32_t count, int designUnit, int baseUni
     }
     // The shortest decimal in the design unit that converts back to the same
     // count: a count of nanometres shown in th does not drag a tail of digits
-    // that the database never held.
+    // that the database never held. The values that convert to a count lie
+    // symmetrically around the exact one, so more digits only come closer and
+    // the fewest that work are found by halving. The two extreme counts are
+    // the exception: the conversion refuses values beyond the range, which
+    // cuts their interval in half, so they are scanned digit by digit.
     const double exact = units::FromBase(count, designUnit, baseUnit);
-    CDecimal shown = stringex::ShortestDecimal(exact);
-    for (int significant = 1; count != 0 && significant <= 17; ++significant) {
-        const CDecimal candidate = stringex::RoundedDecimal(exact, significant);
+    const CDecimal all = stringex::ShortestDecimal(exact);
+    CDecimal shown = all;
+    auto convertsBack = [&](int significant) {
+        const CDecimal candidate = stringex::RoundDigits(all, significant);
         double value = 0.0;
         std::int32_t back = 0;
         if (stringex::ToDouble(candidate, 0, value) &&
             units::ToBase(value, designUnit, back, baseUnit) == units::kStatusOk && back == count) {
             shown = candidate;
-            break;
+            return true;
+        }
+        return false;
+    };
+    const int allDigits = static_cast<int>(all.digits.size());
+    const bool extreme = count == INT32_MAX || count == INT32_MIN;
+    if (count == 0 || allDigits <= 1) {
+        // Nothing shorter exists.
+    } else if (extreme) {
+        for (int significant = 1; significant < allDigits && !convertsBack(significant);
+             ++significant) {
+        }
+    } else {
+        int low = 1;
+        int high = allDigits;
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (convertsBack(middle)) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        shown = all;
+        if (low < allDigits) {
+            convertsBack(low);
         }
     }
     std::string text = stringex::FormatDecimal(shown);
