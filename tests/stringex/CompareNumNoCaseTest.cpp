@@ -25,15 +25,12 @@ TEST(CompareNumNoCase, OrdersNamesAsPeopleRead) {
         {"A1B2", "A1B10", -1},
         {"A10B1", "A9B2", 1},
         {"CLK", "clk0", -1},
-        {"D", "d", -1},         // same but for case: capitals first
-        {"d", "D", 1},          //
-        {"NET", "net", -1},     //
-        {"abc", "ABD", -1},     // case ignored before it breaks a tie
-        {"NET2", "NET02", -1},  // same value: fewer leading zeros first
-        {"NET02", "NET2", 1},   //
-        {"NET002", "NET02", 1}, //
-        {"NET02", "net2", 1},   // leading zeros decide before case
-        {"A0", "A00", -1},      //
+        {"D", "d", 0},          // letter case is ignored
+        {"NET", "net", 0},      //
+        {"abc", "ABD", -1},     //
+        {"NET2", "NET02", 0},   // numbers compare by value
+        {"NET002", "net2", 0},  //
+        {"A0", "A00", 0},       //
         {"A0", "A", 1},         // a longer text after its prefix
         {"", "A", -1},          //
         {"", "", 0},            //
@@ -47,7 +44,7 @@ TEST(CompareNumNoCase, OrdersNamesAsPeopleRead) {
         {"BUS0000000000000000000000000007", "BUS8", -1},
         {"X18446744073709551616", "X18446744073709551615", 1},
         {"Ü1", "Ü10", -1}, // bytes outside ASCII compare as they are
-        {"a\xc3\xa9", "A\xc3\xa9", 1},
+        {"a\xc3\xa9", "A\xc3\xa9", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << '"' << c.a << "\" vs \"" << c.b << '"');
@@ -60,9 +57,9 @@ TEST(CompareNumNoCase, OrdersNamesAsPeopleRead) {
 }
 
 // A sort needs a consistent order: over a set of awkward names the result is
-// 0 only for equal texts, antisymmetric and transitive, and sorting gives the
-// expected sequence.
-TEST(CompareNumNoCase, IsATotalOrder) {
+// antisymmetric and transitive, equivalence is transitive too (a strict weak
+// order), and a stable sort keeps equivalent names in their input order.
+TEST(CompareNumNoCase, IsAStrictWeakOrder) {
     const std::vector<std::string> names = {"NET10",
                                             "net2",
                                             "NET2",
@@ -91,13 +88,15 @@ TEST(CompareNumNoCase, IsATotalOrder) {
     for (const auto& a : names) {
         for (const auto& b : names) {
             const int ab = Sign(CStringEx::CompareNumNoCase(a.c_str(), b.c_str()));
-            ASSERT_EQ(ab == 0, a == b) << a << " / " << b;
             ASSERT_EQ(ab, -Sign(CStringEx::CompareNumNoCase(b.c_str(), a.c_str())));
             for (const auto& c : names) {
                 const int bc = Sign(CStringEx::CompareNumNoCase(b.c_str(), c.c_str()));
+                const int ac = Sign(CStringEx::CompareNumNoCase(a.c_str(), c.c_str()));
                 if (ab < 0 && bc < 0) {
-                    ASSERT_LT(CStringEx::CompareNumNoCase(a.c_str(), c.c_str()), 0)
-                        << a << " < " << b << " < " << c;
+                    ASSERT_LT(ac, 0) << a << " < " << b << " < " << c;
+                }
+                if (ab == 0 && bc == 0) {
+                    ASSERT_EQ(ac, 0) << a << " ~ " << b << " ~ " << c;
                 }
             }
         }
@@ -106,8 +105,8 @@ TEST(CompareNumNoCase, IsATotalOrder) {
     std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& x, const std::string& y) {
         return CStringEx::CompareNumNoCase(x.c_str(), y.c_str()) < 0;
     });
-    const std::vector<std::string> expected = {"NET1",  "NET2", "Net2", "net2",
-                                               "NET02", "NET9", "NET10"};
+    const std::vector<std::string> expected = {"NET1", "net2", "NET02", "NET2",
+                                               "Net2", "NET9", "NET10"};
     EXPECT_EQ(sorted, expected);
 }
 

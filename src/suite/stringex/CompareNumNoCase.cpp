@@ -21,15 +21,12 @@ int Sign(long long v) {
 // The texts are compared as sequences of tokens: a run of digits, valued as
 // the number it spells (of any length), or one other character, letter case
 // folded. A number ranks where a digit character would, between '/' and ':'.
-// Ties are broken first by the first pair of equal numbers spelled with a
-// different count of leading zeros (fewer first), then byte by byte, so the
-// order is total and a stable sort of equal-looking names is repeatable.
+// Texts that differ only in letter case or in leading zeros compare equal:
+// "clk" names the same net class as "CLK". That is a strict weak order, so a
+// stable sort keeps such names in the order it found them.
 int CStringEx::CompareNumNoCase(const char* a, const char* b) {
     const auto* p = reinterpret_cast<const unsigned char*>(a ? a : "");
     const auto* q = reinterpret_cast<const unsigned char*>(b ? b : "");
-    const unsigned char* const pStart = p;
-    const unsigned char* const qStart = q;
-    int zerosTie = 0;
     while (*p != 0 && *q != 0) {
         if (IsDigit(*p) && IsDigit(*q)) {
             const unsigned char* pRun = p;
@@ -57,9 +54,6 @@ int CStringEx::CompareNumNoCase(const char* a, const char* b) {
             if (digits != 0) {
                 return digits;
             }
-            if (zerosTie == 0) {
-                zerosTie = Sign((pRun - p) - (qRun - q));
-            }
             p = pEnd;
             q = qEnd;
             continue;
@@ -75,10 +69,5 @@ int CStringEx::CompareNumNoCase(const char* a, const char* b) {
     if (*p != 0 || *q != 0) {
         return *p != 0 ? 1 : -1;
     }
-    if (zerosTie != 0) {
-        return zerosTie;
-    }
-    const int bytes =
-        std::strcmp(reinterpret_cast<const char*>(pStart), reinterpret_cast<const char*>(qStart));
-    return Sign(bytes);
+    return 0;
 }
