@@ -23,6 +23,9 @@ struct CPoint {
     bool operator==(const CPoint&) const = default;
 };
 
+// The ID of labels that need none; any number of children may share it.
+inline constexpr UINT IDC_STATIC = 0xFFFF;
+
 // Dialog results.
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;

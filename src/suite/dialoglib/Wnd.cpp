@@ -127,7 +127,7 @@ bool CWnd::CreateChild(UINT nID, CWnd* pParent, const CRect& rect, DWORD style) 
         return false;
     CWnd* placeholder = pParent->FindPlaceholder(nID);
     for (CWnd* child : pParent->m_children)
-        if (child != placeholder && child->m_nID == nID && nID != 0)
+        if (child != placeholder && child->m_nID == nID && nID != 0 && nID != IDC_STATIC)
             return false;
     m_nID = nID;
     m_style = style;
@@ -144,12 +144,11 @@ bool CWnd::CreateChild(UINT nID, CWnd* pParent, const CRect& rect, DWORD style) 
     return true;
 }
 
-bool CWnd::CreateTopLevel(CWnd* pOwner, const CRect& rect) {
+bool CWnd::CreateTopLevel(const CRect& rect) {
     if (m_hWnd != 0)
         return false;
     m_rect = rect;
     RegisterHandle();
-    AttachToParent(pOwner);
     return true;
 }
 
@@ -179,11 +178,7 @@ bool CWnd::DestroyWindow() {
     DestroyChildren();
     LiveWindows().erase(m_hWnd);
     m_hWnd = 0;
-    CWnd* parent = m_pParent;
     DetachFromParent();
-    // Owned children are deleted by their parent's DestroyChildren once this
-    // returns; a window the parent owns must not be touched after here.
-    (void)parent;
     PostNcDestroy();
     return true;
 }
@@ -192,14 +187,14 @@ CWnd* CWnd::GetDlgItem(UINT nID) const {
     for (CWnd* child : m_children)
         if (child->m_nID == nID && child->GetKind() != WndKind::Placeholder)
             return child;
-    // Controls inside group boxes and pages count as the dialog's own, as
-    // a page's controls do for the page; a nested dialog is searched last.
-    for (CWnd* child : m_children)
-        if (child->GetKind() == WndKind::GroupBox || child->GetKind() == WndKind::TabSheet ||
-            child->GetKind() == WndKind::TabPage)
-            if (CWnd* found = child->GetDlgItem(nID))
-                return found;
     return nullptr;
+}
+
+bool CWnd::HasMessageHandler(UINT message) const {
+    for (const auto& entry : m_messageHandlers)
+        if (entry.first == message)
+            return true;
+    return false;
 }
 
 void CWnd::SetWindowText(const std::string& text) {
@@ -207,14 +202,15 @@ void CWnd::SetWindowText(const std::string& text) {
         return;
     m_text = text;
     Changed(WndChange::Text);
+    OnSetText();
 }
 
 bool CWnd::IsWindowVisible() const {
     for (const CWnd* w = this; w; w = w->m_pParent) {
         if (!w->m_visible || w->m_hWnd == 0)
             return false;
-        if (w->GetKind() == WndKind::Dialog && !w->m_pParent)
-            break;
+        if (w->GetKind() == WndKind::Dialog)
+            break; // a top-level window: its owner's state does not matter
     }
     return true;
 }
@@ -238,8 +234,11 @@ void CWnd::EnableWindow(bool enable) {
 void CWnd::MoveWindow(const CRect& rect) {
     if (rect == m_rect)
         return;
+    bool resized = rect.Width() != m_rect.Width() || rect.Height() != m_rect.Height();
     m_rect = rect;
     Changed(WndChange::Rect);
+    if (resized)
+        OnSize(rect.Width(), rect.Height());
 }
 
 void CWnd::ModifyStyle(DWORD remove, DWORD add) {

@@ -102,7 +102,7 @@ public:
     UINT GetDlgCtrlID() const { return m_nID; }
     CWnd* GetParent() const { return m_pParent; }
     const std::vector<CWnd*>& GetChildren() const { return m_children; }
-    // A child (or grandchild through pages and group boxes) with that ID.
+    // The direct child with that ID (placeholders do not count).
     CWnd* GetDlgItem(UINT nID) const;
     template <class T> T* GetDlgItemAs(UINT nID) const { return dynamic_cast<T*>(GetDlgItem(nID)); }
 
@@ -132,11 +132,16 @@ public:
     bool PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Handlers for a message number; the last one set wins.
     void SetMessageHandler(UINT message, MessageHandler handler);
+    bool HasMessageHandler(UINT message) const;
     // Handlers for a control's notification (BN_CLICKED and so on).
     void SetCommandHandler(UINT nID, UINT code, CommandHandler handler);
 
     // A control tells its parent what happened; the parent's OnCommand runs.
     void NotifyParent(UINT code);
+
+    // Takes ownership of a child (one a template created); it is deleted
+    // when this window is destroyed or deleted.
+    CWnd* AdoptChild(std::unique_ptr<CWnd> child);
 
     // Front-end views of this window.
     void AddView(IWndView* view);
@@ -150,16 +155,18 @@ protected:
     // the parent's. True when someone handled it.
     virtual bool OnCommand(UINT nID, UINT code);
     virtual void OnSetFocus(CWnd* /*pOldWnd*/) {}
+    // After MoveWindow changed the size; layouts move their children here.
+    virtual void OnSize(int /*cx*/, int /*cy*/) {}
+    // After the text changed, by the program or the user.
+    virtual void OnSetText() {}
     virtual void OnKillFocus(CWnd* /*pNewWnd*/) {}
     // After the window is gone; a modeless dialog deletes itself here.
     virtual void PostNcDestroy() {}
 
-    // Creates this window as a top-level window (dialogs).
-    bool CreateTopLevel(CWnd* pOwner, const CRect& rect);
+    // Creates this window as a top-level window (dialogs): no parent.
+    bool CreateTopLevel(const CRect& rect);
     // Tells views and, for Created/Destroyed, the front end.
     void Changed(WndChange change);
-    // Takes ownership of a child created from a template.
-    CWnd* AdoptChild(std::unique_ptr<CWnd> child);
     // Where a template reserved a rectangle for nID (a Placeholder child).
     CWnd* FindPlaceholder(UINT nID) const;
 
