@@ -64,11 +64,14 @@ TEST_F(GridTest, TheLogSaysWhatWasDoneAndTheDumpWhatIsShown) {
     ExpectOk(driver.Click(0, 2));
     ExpectOk(driver.Click(2, 1, MK_CONTROL | MK_SHIFT));
     ExpectOk(driver.Edit(1, 3, "a \"b\""));
+    EXPECT_FALSE(driver.Edit(9, 1, "x").ok);
     EXPECT_EQ(log, (std::vector<std::string>{
-                       "grid \"Net Order\": select 1-2",
-                       "grid \"Net Order\": click heading 2",
-                       "grid \"Net Order\": click 2,1 ctrl shift",
-                       "grid \"Net Order\": edit 1,3 \"a \\\"b\\\"\": accepted",
+                       "select 1-2 in grid \"Net Order\"",
+                       "click heading 2 in grid \"Net Order\"",
+                       "click 2,1 ctrl shift in grid \"Net Order\"",
+                       "edit 1,3 \"a \\\"b\\\"\" in grid \"Net Order\": accepted",
+                       "edit 9,1 \"x\" in grid \"Net Order\" failed: the grid has no cell 9,1 "
+                       "(it has 2 rows and 3 columns)",
                    }));
     EXPECT_EQ(driver.Dump(), "#\t Net Class\t Net Name\t Value\n"
                              "1*\tA\tNET1\t>a \"b\"\n"

@@ -28,7 +28,7 @@ TEST_F(GridEditTest, AnAcceptedTextIsStoredAsTheValidationLeftIt) {
     EXPECT_EQ(calls, std::vector<std::string>{"validate 2,3 10 editing"});
     EXPECT_EQ(grid.GetItemString(2, 3), "10 mm");
     EXPECT_FALSE(grid.IsEditing());
-    EXPECT_EQ(log.back(), "grid \"Net Order\": edit 2,3 \"10\": accepted as \"10 mm\"");
+    EXPECT_EQ(log.back(), "edit 2,3 \"10\" in grid \"Net Order\": accepted as \"10 mm\"");
     int row = 0, col = 0;
     grid.GetCurrentCell(row, col);
     EXPECT_EQ(row * 10 + col, 23);
@@ -145,7 +145,8 @@ TEST_F(GridEditTest, ComboListsAreFilledWhenOpenedAndTheChoiceIsThePagesToAccept
 
     const auto missing = driver.Choose(2, 3, "Star");
     EXPECT_FALSE(missing.ok);
-    EXPECT_NE(missing.error.find("\"MST\", \"Chained\", \"Custom\""), std::string::npos);
+    EXPECT_NE(missing.error.find("no such entry (it offers \"MST\", \"Chained\", \"Custom\")"),
+              std::string::npos);
     EXPECT_FALSE(grid.IsEditing());
     EXPECT_FALSE(driver.Choose(2, 2, "MST").ok); // no list there
 }

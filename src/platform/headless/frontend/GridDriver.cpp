@@ -9,29 +9,6 @@
 namespace headless {
 
 namespace {
-std::string Quote(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 std::string FlagWords(UINT keyFlags) {
     std::string words;
     if (keyFlags & MK_CONTROL)
@@ -59,22 +36,35 @@ const char* CommitWord(GridCommitResult result) {
 CGridDriver::CGridDriver(CKtGridCtrl& grid, std::string name, GridLogSink log)
     : m_grid(grid), m_name(std::move(name)), m_log(std::move(log)) {}
 
-void CGridDriver::Log(const std::string& line) const {
-    if (m_log)
-        m_log("grid " + Quote(m_name) + ": " + line);
+std::optional<CGridDriver> CGridDriver::Find(CHeadlessDriver& driver, const std::string& name,
+                                             std::string* why) {
+    CKtGridCtrl* grid = driver.FindGrid(name, why);
+    if (!grid)
+        return std::nullopt;
+    return std::optional<CGridDriver>(std::in_place, *grid, name, driver.LogSink());
 }
 
-std::string CGridDriver::Where(int row, int col) const {
-    return "cell " + std::to_string(row) + "," + std::to_string(col) + " of grid " + Quote(m_name);
+void CGridDriver::Log(const std::string& line) const {
+    if (m_log)
+        m_log(line);
+}
+
+std::string CGridDriver::In() const {
+    return " in grid " + Quote(m_name);
+}
+
+CUserActionResult CGridDriver::Done(const std::string& what, CUserActionResult result) const {
+    Log(what + (result ? "" : " failed: " + result.error));
+    return result;
 }
 
 CUserActionResult CGridDriver::Usable() const {
     if (!m_grid.IsWindow())
-        return CUserActionResult::Fail("grid " + Quote(m_name) + " does not exist");
+        return CUserActionResult::Fail("the grid does not exist");
     if (!m_grid.IsWindowVisible())
-        return CUserActionResult::Fail("grid " + Quote(m_name) + " is hidden");
+        return CUserActionResult::Fail("the grid is hidden");
     if (!m_grid.IsWindowEnabled())
-        return CUserActionResult::Fail("grid " + Quote(m_name) + " is disabled");
+        return CUserActionResult::Fail("the grid is disabled");
     return {};
 }
 
@@ -83,79 +73,81 @@ CUserActionResult CGridDriver::CheckCell(int row, int col, bool allowHeading) co
         return usable;
     const int firstRow = allowHeading ? 0 : 1;
     if (row < firstRow || row > m_grid.GetRowCount() || col < 1 || col > m_grid.GetColCount())
-        return CUserActionResult::Fail("grid " + Quote(m_name) + " has no cell " +
-                                       std::to_string(row) + "," + std::to_string(col) + " (" +
-                                       std::to_string(m_grid.GetRowCount()) + " rows, " +
+        return CUserActionResult::Fail("the grid has no cell " + CellText(row, col) + " (it has " +
+                                       std::to_string(m_grid.GetRowCount()) + " rows and " +
                                        std::to_string(m_grid.GetColCount()) + " columns)");
     return {};
 }
 
+std::string CGridDriver::CellText(int row, int col) {
+    return std::to_string(row) + "," + std::to_string(col);
+}
+
 CUserActionResult CGridDriver::Select(const std::vector<int>& rows) {
-    if (auto usable = Usable(); !usable)
-        return usable;
-    if (rows.empty())
-        return CUserActionResult::Fail("no rows to select in grid " + Quote(m_name));
     std::vector<int> unique(rows);
     std::sort(unique.begin(), unique.end());
     unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+    const std::string what = "select " + FormatGridRows(unique) + In();
+    if (auto usable = Usable(); !usable)
+        return Done(what, usable);
+    if (unique.empty())
+        return Done(what, CUserActionResult::Fail("no rows given"));
     const int col = m_grid.GetColCount() >= 2 ? 2 : 1;
     for (int row : unique) {
         if (auto cell = CheckCell(row, col, false); !cell)
-            return cell;
+            return Done(what, cell);
     }
-    Log("select " + FormatGridRows(unique));
     bool first = true;
     for (int row : unique) {
         if (row > m_grid.GetRowCount()) // a callback removed rows meanwhile
-            return CUserActionResult::Fail("row " + std::to_string(row) + " of grid " +
-                                           Quote(m_name) + " went away while selecting");
+            return Done(what, CUserActionResult::Fail("row " + std::to_string(row) +
+                                                      " went away while selecting"));
         m_grid.UserClick(row, col, first ? 0 : MK_CONTROL);
         first = false;
     }
-    return {};
+    return Done(what, {});
 }
 
 CUserActionResult CGridDriver::Click(int row, int col, UINT keyFlags) {
+    const std::string what =
+        (row == 0 ? "click heading " + std::to_string(col) : "click " + CellText(row, col)) +
+        FlagWords(keyFlags) + In();
     if (auto cell = CheckCell(row, col, true); !cell)
-        return cell;
-    Log((row == 0 ? "click heading " + std::to_string(col)
-                  : "click " + std::to_string(row) + "," + std::to_string(col)) +
-        FlagWords(keyFlags));
+        return Done(what, cell);
     m_grid.UserClick(row, col, keyFlags);
-    return {};
+    return Done(what, {});
 }
 
 CUserActionResult CGridDriver::Drag(int row1, int col1, int row2, int col2, UINT keyFlags) {
+    const std::string what =
+        "drag " + CellText(row1, col1) + " to " + CellText(row2, col2) + FlagWords(keyFlags) + In();
     if (auto cell = CheckCell(row1, col1, false); !cell)
-        return cell;
+        return Done(what, cell);
     if (auto cell = CheckCell(row2, col2, false); !cell)
-        return cell;
-    Log("drag " + std::to_string(row1) + "," + std::to_string(col1) + " to " +
-        std::to_string(row2) + "," + std::to_string(col2) + FlagWords(keyFlags));
+        return Done(what, cell);
     m_grid.UserDrag(row1, col1, row2, col2, keyFlags);
-    return {};
+    return Done(what, {});
 }
 
 CUserActionResult CGridDriver::Edit(int row, int col, const std::string& text,
                                     GridCommitResult* outcome) {
+    const std::string what = "edit " + CellText(row, col) + " " + Quote(text) + In();
     if (auto cell = CheckCell(row, col, false); !cell)
-        return cell;
+        return Done(what, cell);
     const CKtGridCellFormat& format = m_grid.GetCellFormat(row, col);
     if (!m_grid.IsCellEditable(row, col))
-        return CUserActionResult::Fail(Where(row, col) + " cannot be edited");
+        return Done(what, CUserActionResult::Fail("the cell cannot be edited"));
     if (format.kind == GridCellKind::Combo && !format.comboTyping)
-        return CUserActionResult::Fail(Where(row, col) + " offers a choice only");
+        return Done(what, CUserActionResult::Fail("the cell offers a choice only"));
     if (!m_grid.UserBeginEdit(row, col))
-        return CUserActionResult::Fail("the editor open in grid " + Quote(m_name) +
-                                       " kept the focus");
+        return Done(what, CUserActionResult::Fail("the editor open in the grid kept the focus"));
     m_grid.UserTypeText(text);
     const GridCommitResult result = m_grid.UserCommitEdit();
     if (result != GridCommitResult::Accepted)
         m_grid.UserCancelEdit(); // Escape: no second validation
     if (outcome)
         *outcome = result;
-    std::string line = "edit " + std::to_string(row) + "," + std::to_string(col) + " " +
-                       Quote(text) + ": " + CommitWord(result);
+    std::string line = what + ": " + CommitWord(result);
     if (result == GridCommitResult::Accepted && m_grid.GetItemString(row, col) != text)
         line += " as " + Quote(m_grid.GetItemString(row, col));
     Log(line);
@@ -163,14 +155,15 @@ CUserActionResult CGridDriver::Edit(int row, int col, const std::string& text,
 }
 
 CUserActionResult CGridDriver::Choose(int row, int col, const std::string& text, bool* accepted) {
+    const std::string what = "choose " + Quote(text) + " in " + CellText(row, col) + In();
     if (auto cell = CheckCell(row, col, false); !cell)
-        return cell;
+        return Done(what, cell);
     if (m_grid.GetCellFormat(row, col).kind != GridCellKind::Combo)
-        return CUserActionResult::Fail(Where(row, col) + " has no list");
+        return Done(what, CUserActionResult::Fail("the cell has no list"));
     if (!m_grid.IsCellEditable(row, col))
-        return CUserActionResult::Fail(Where(row, col) + " cannot be edited");
+        return Done(what, CUserActionResult::Fail("the cell cannot be edited"));
     if (!m_grid.UserOpenComboList(row, col))
-        return CUserActionResult::Fail("the list of " + Where(row, col) + " did not open");
+        return Done(what, CUserActionResult::Fail("the cell's list did not open"));
     const CKtGridComboList& list = m_grid.GetComboList();
     int index = -1;
     for (int i = 0; i < list.GetCount() && index < 0; ++i) {
@@ -184,29 +177,27 @@ CUserActionResult CGridDriver::Choose(int row, int col, const std::string& text,
         for (const std::string& item : list.Items())
             entries += (entries.empty() ? "" : ", ") + Quote(item);
         m_grid.UserCancelEdit();
-        return CUserActionResult::Fail("the list of " + Where(row, col) + " has no entry " +
-                                       Quote(text) + " (it offers " +
-                                       (entries.empty() ? "nothing" : entries) + ")");
+        return Done(what, CUserActionResult::Fail("the list has no such entry (it offers " +
+                                                  (entries.empty() ? "nothing" : entries) + ")"));
     }
-    const std::string chosen = list.GetText(index);
     const bool ok = m_grid.UserChooseComboItem(index);
     if (accepted)
         *accepted = ok;
-    Log("choose " + std::to_string(row) + "," + std::to_string(col) + " " + Quote(chosen) + ": " +
-        (ok ? "accepted" : "refused"));
+    Log(what + (ok ? ": accepted" : ": refused"));
     return {};
 }
 
 CUserActionResult CGridDriver::Spin(int row, int col, int steps, GridCommitResult* outcome) {
+    const std::string what = "spin " + CellText(row, col) + (steps > 0 ? " up " : " down ") +
+                             std::to_string(std::abs(steps)) + In();
     if (auto cell = CheckCell(row, col, false); !cell)
-        return cell;
+        return Done(what, cell);
     if (m_grid.GetCellFormat(row, col).kind != GridCellKind::Spin)
-        return CUserActionResult::Fail(Where(row, col) + " has no spin buttons");
+        return Done(what, CUserActionResult::Fail("the cell has no spin buttons"));
     if (!m_grid.IsCellEditable(row, col))
-        return CUserActionResult::Fail(Where(row, col) + " cannot be edited");
+        return Done(what, CUserActionResult::Fail("the cell cannot be edited"));
     if (!m_grid.UserBeginEdit(row, col))
-        return CUserActionResult::Fail("the editor open in grid " + Quote(m_name) +
-                                       " kept the focus");
+        return Done(what, CUserActionResult::Fail("the editor open in the grid kept the focus"));
     for (int i = 0; i < std::abs(steps) && m_grid.IsEditing(); ++i)
         m_grid.UserSpin(steps > 0 ? 1 : -1);
     const std::string shown = m_grid.GetEditText();
@@ -215,40 +206,39 @@ CUserActionResult CGridDriver::Spin(int row, int col, int steps, GridCommitResul
         m_grid.UserCancelEdit();
     if (outcome)
         *outcome = result;
-    Log("spin " + std::to_string(row) + "," + std::to_string(col) + " " +
-        (steps > 0 ? "up " : "down ") + std::to_string(std::abs(steps)) + " to " + Quote(shown) +
-        ": " + CommitWord(result));
+    Log(what + ": " + Quote(shown) + " " + CommitWord(result));
     return {};
 }
 
 CUserActionResult CGridDriver::Key(std::string_view keyName) {
+    const std::string what = "key " + std::string(keyName) + In();
     if (auto usable = Usable(); !usable)
-        return usable;
+        return Done(what, usable);
     const std::optional<UINT> vk = GridKeyFromName(keyName);
     if (!vk)
-        return CUserActionResult::Fail("unknown key \"" + std::string(keyName) +
-                                       "\" (up, down, left, right, tab, enter, escape)");
+        return Done(what, CUserActionResult::Fail(
+                              "unknown key (up, down, left, right, tab, enter, escape)"));
     int row = 0, col = 0;
     if (*vk != VK_ESCAPE && !m_grid.GetCurrentCell(row, col) && !m_grid.IsEditing())
-        return CUserActionResult::Fail("grid " + Quote(m_name) + " has no current cell");
+        return Done(what, CUserActionResult::Fail("the grid has no current cell"));
     const bool moved = m_grid.UserKey(*vk);
-    std::string line = "key " + std::string(keyName);
+    std::string line = what;
     if (*vk != VK_ESCAPE) {
         m_grid.GetCurrentCell(row, col);
-        line += moved ? ": at " + std::to_string(row) + "," + std::to_string(col) : ": stays";
+        line += moved ? ": at " + CellText(row, col) : ": stays at " + CellText(row, col);
     }
     Log(line);
     return {};
 }
 
 CUserActionResult CGridDriver::Scroll(int topRow) {
+    const std::string what = "scroll to row " + std::to_string(topRow) + In();
     if (auto usable = Usable(); !usable)
-        return usable;
+        return Done(what, usable);
     if (topRow < 1 || topRow > std::max(1, m_grid.GetRowCount()))
-        return CUserActionResult::Fail("grid " + Quote(m_name) + " has no row " +
-                                       std::to_string(topRow) + " to scroll to");
+        return Done(what, CUserActionResult::Fail("the grid has no such row"));
     m_grid.UserScroll(topRow);
-    Log("scroll to " + std::to_string(topRow) + ": top row " + std::to_string(m_grid.GetTopRow()));
+    Log(what + ": top row " + std::to_string(m_grid.GetTopRow()));
     return {};
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The headless driver's hands on a grid: what a person does with the mouse and
-// the keyboard, turned into the grid's user operations, each logged as a line
-// of what happened. An action a person could not perform (a hidden grid, a
-// cell outside it, typing into a static cell, a choice the list does not
+// the keyboard, turned into the grid's user operations, each logged in the
+// transcript as a line of what happened (a failure with its reason). An action a person could not
+// perform (a hidden grid, a cell outside it, typing into a static cell, a choice the list does not
 // offer) fails with the reason and changes nothing.
 #include <functional>
 #include <optional>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "components/grid/GridCtrl.h"
+#include "platform/headless/frontend/Driver.h"
 #include "suite/dialoglib/Controls.h"
 
 namespace headless {
@@ -21,6 +22,10 @@ class CGridDriver {
 public:
     // `name` is how the log names the grid (the caption of its page).
     CGridDriver(CKtGridCtrl& grid, std::string name, GridLogSink log = {});
+    // The grid a person means in the dialog in front, logging into the
+    // driver's transcript; none (and the reason in *why) when there is none.
+    static std::optional<CGridDriver> Find(CHeadlessDriver& driver, const std::string& name,
+                                           std::string* why = nullptr);
 
     // Selects the rows as clicks on their second column would: a plain click
     // on the first, then Ctrl-clicks, so the selection starts empty.
@@ -59,8 +64,10 @@ public:
 private:
     CUserActionResult Usable() const;
     CUserActionResult CheckCell(int row, int col, bool allowHeading) const;
-    std::string Where(int row, int col) const;
+    static std::string CellText(int row, int col);
+    std::string In() const;
     void Log(const std::string& line) const;
+    CUserActionResult Done(const std::string& what, CUserActionResult result) const;
 
     CKtGridCtrl& m_grid;
     std::string m_name;
