@@ -45,7 +45,7 @@ TEST_F(ControlsTest, EditTypingHonoursLimitReadOnlyAndModified) {
     EXPECT_EQ("aaaaaaaaaaaaaaa", name->GetWindowText());
     EXPECT_EQ("9192:768", dlg.notes.back()) << "EN_CHANGE reaches the dialog";
 
-    auto* status = dlg.GetDlgItemAs<CEdit>(9183);
+    auto* status = dlg.GetDlgItemAs<CEdit>(183);
     auto refused = status->TypeText("x");
     EXPECT_FALSE(refused);
     EXPECT_NE(std::string::npos, refused.error.find("read-only"));

@@ -14,7 +14,7 @@ public:
 protected:
     bool OnInitDialog() override {
         SetAppID(10);
-        SetControl(9183, 0, 1, 1, 0);     // status line: down with the bottom, grows with the width
+        SetControl(183, 0, 1, 1, 0);      // status line: down with the bottom, grows with the width
         SetControl(IDOK, 1, 0, 1, 0);     // buttons: with the bottom right corner
         SetControl(9182, 0, 0, 1, 0);     // units box: down with the bottom, same size
         SetControl(9192, 0.5, 0.5, 0, 0); // halves
@@ -26,7 +26,7 @@ TEST(Layout, ResizeAppliesTheFourFactorsFromTheOriginalRectangles) {
     CLayoutDialog dlg;
     ASSERT_TRUE(dlg.Create());
     EXPECT_EQ(10, dlg.GetAppID());
-    CRect status = dlg.GetDlgItem(9183)->GetWindowRect();
+    CRect status = dlg.GetDlgItem(183)->GetWindowRect();
     CRect ok = dlg.GetDlgItem(IDOK)->GetWindowRect();
     CRect units = dlg.GetDlgItem(9182)->GetWindowRect();
     CRect name = dlg.GetDlgItem(9192)->GetWindowRect();
@@ -36,7 +36,7 @@ TEST(Layout, ResizeAppliesTheFourFactorsFromTheOriginalRectangles) {
     // Grow by 101 x 40, then back: rounding must not drift.
     dlg.MoveWindow(CRect{r.left, r.top, r.right + 101, r.bottom + 40});
     EXPECT_EQ((CRect{status.left, status.top + 40, status.right + 101, status.bottom + 40}),
-              dlg.GetDlgItem(9183)->GetWindowRect());
+              dlg.GetDlgItem(183)->GetWindowRect());
     EXPECT_EQ((CRect{ok.left + 101, ok.top + 40, ok.right + 101, ok.bottom + 40}),
               dlg.GetDlgItem(IDOK)->GetWindowRect());
     EXPECT_EQ((CRect{units.left, units.top + 40, units.right, units.bottom + 40}),
@@ -49,11 +49,11 @@ TEST(Layout, ResizeAppliesTheFourFactorsFromTheOriginalRectangles) {
         dlg.MoveWindow(CRect{r.left, r.top, r.right + 33 * i, r.bottom + 7});
         dlg.MoveWindow(r);
     }
-    EXPECT_EQ(status, dlg.GetDlgItem(9183)->GetWindowRect());
+    EXPECT_EQ(status, dlg.GetDlgItem(183)->GetWindowRect());
     EXPECT_EQ(name, dlg.GetDlgItem(9192)->GetWindowRect());
     // A dialog shrunk below its first size cannot give a control a negative size.
     dlg.MoveWindow(CRect{r.left, r.top, r.left + 10, r.top + 10});
-    EXPECT_EQ(0, dlg.GetDlgItem(9183)->GetWindowRect().Width());
+    EXPECT_EQ(0, dlg.GetDlgItem(183)->GetWindowRect().Width());
     EXPECT_FALSE(dlg.SetControl(4242, 0, 1, 0, 1));
     dlg.DestroyWindow();
 }

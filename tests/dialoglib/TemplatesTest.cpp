@@ -68,7 +68,7 @@ TEST(DialogTemplates, BuildsTheControlsInEitherLanguage) {
         EXPECT_EQ(4, units->GetCount());
         EXPECT_EQ("um", units->GetLBText(2));
         EXPECT_EQ(4u, units->GetLimitText());
-        auto* status = dlg.GetDlgItemAs<CEdit>(9183);
+        auto* status = dlg.GetDlgItemAs<CEdit>(183);
         ASSERT_NE(nullptr, status);
         EXPECT_TRUE(status->IsReadOnly());
         EXPECT_EQ(1, dlg.GetDlgItemAs<CCheckBox>(9190)->GetCheck());
