@@ -94,6 +94,16 @@ TEST(Placement, NormalRectangleFlagsAndShowState) {
     EXPECT_EQ(SW_HIDE, wp.showCmd);
     EXPECT_EQ(moved.rcNormalPosition, wp.rcNormalPosition);
 
+    // Moved without sizing and without raising, then hidden by the same call.
+    unsigned long z = dlg.GetZOrder();
+    ASSERT_TRUE(dlg.SetWindowPos(-30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW));
+    EXPECT_EQ((CRect{-30, 40, -30 + 400, 40 + 300}), dlg.GetWindowRect());
+    EXPECT_EQ(z, dlg.GetZOrder());
+    ASSERT_TRUE(dlg.SetWindowPos(0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW));
+    EXPECT_FALSE(dlg.GetShowState());
+    EXPECT_GT((dlg.SetWindowPos(0, 0, 500, 200, SWP_NOMOVE), dlg.GetZOrder()), z);
+    EXPECT_EQ((CRect{-30, 40, 470, 240}), dlg.GetWindowRect());
+
     dlg.SetIcon(128, true);
     dlg.SetIcon(129, false);
     EXPECT_EQ(128u, dlg.GetIcon(true));

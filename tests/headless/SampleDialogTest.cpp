@@ -268,4 +268,20 @@ TEST_F(SampleDialogTest, ResizingFlowsIntoSheetsAndPages) {
     dlg->DestroyWindow();
 }
 
+TEST(HeadlessFrontEndLifetime, WindowsOutlivingTheFrontEndStopTellingIt) {
+    CSampleDialog* dlg = nullptr;
+    {
+        CHeadlessFrontEnd frontEnd;
+        dlg = CSampleDialog::CreateModeless();
+        ASSERT_NE(nullptr, dlg);
+        dlg->SetStatus("seen");
+        EXPECT_EQ("seen", frontEnd.GetLastStatus());
+    }
+    // Changes after the front end has gone reach no dangling view.
+    dlg->SetStatus("unseen");
+    dlg->MarkChanged();
+    dlg->DestroyWindow();
+    EXPECT_EQ(nullptr, CSampleDialog::Open());
+}
+
 } // namespace

@@ -59,11 +59,16 @@ inline constexpr UINT WM_USER = 0x0400;
 // Notification codes a control passes with its ID to its parent.
 inline constexpr UINT BN_CLICKED = 0;
 inline constexpr UINT BN_DOUBLECLICKED = 5;
+inline constexpr UINT BN_SETFOCUS = 6;
+inline constexpr UINT BN_KILLFOCUS = 7;
 inline constexpr UINT EN_CHANGE = 0x0300;
+inline constexpr UINT EN_SETFOCUS = 0x0100;
 inline constexpr UINT EN_KILLFOCUS = 0x0200;
 inline constexpr UINT CBN_SELCHANGE = 1;
 inline constexpr UINT CBN_EDITCHANGE = 5;
 inline constexpr UINT NM_CLICK = 0xFFFE;      // -2 as UINT
 inline constexpr UINT NM_DBLCLK = 0xFFFD;     // -3
 inline constexpr UINT NM_RCLICK = 0xFFFB;     // -5
+inline constexpr UINT NM_SETFOCUS = 0xFFF9;   // -7
+inline constexpr UINT NM_KILLFOCUS = 0xFFF8;  // -8
 inline constexpr UINT TCN_SELCHANGE = 0xFDD9; // -551

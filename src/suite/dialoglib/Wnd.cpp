@@ -10,6 +10,7 @@ namespace {
 
 IWndFrontEnd* g_frontEnd = nullptr;
 CWnd* g_focus = nullptr;
+HWND g_previousFocus = 0; // the window that had the focus before g_focus
 HWND g_nextHandle = 1;
 
 std::unordered_map<HWND, CWnd*>& LiveWindows() {
@@ -262,9 +263,14 @@ void CWnd::SetFocus() {
     // The losing window's handler may have destroyed this one.
     if (!FromHandle(self))
         return;
+    g_previousFocus = old ? old->m_hWnd : 0;
     g_focus = this;
     OnSetFocus(old);
     Changed(WndChange::Focus);
+}
+
+CWnd* CWnd::GetPreviousFocus() {
+    return FromHandle(g_previousFocus);
 }
 
 CWnd* CWnd::GetFocus() {
