@@ -145,3 +145,37 @@ TEST(Lifetime, DeletingAnOpenDialogTakesItsWindowsDown) {
 }
 
 } // namespace
+
+namespace {
+
+// A dialog that keeps its placement when its window goes, as a host's
+// dialog remembers where the user left it.
+class CRememberingDialog : public CKTDialog {
+public:
+    CRememberingDialog() : CKTDialog(9000) {}
+    bool stored = false;
+    bool okStillThere = false;
+    WINDOWPLACEMENT last;
+
+protected:
+    void OnDestroy() override {
+        stored = GetWindowPlacement(&last);
+        okStillThere = GetDlgItem(IDOK) != nullptr && GetDlgItem(IDOK)->IsWindow();
+        EXPECT_FALSE(DestroyWindow()) << "already going";
+    }
+};
+
+TEST(Lifetime, OnDestroyStillSeesTheWindowAndItsControls) {
+    CRememberingDialog dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.SetWindowPos(100, 50, 0, 0, SWP_NOSIZE);
+    EXPECT_TRUE(dlg.DestroyWindow());
+    EXPECT_TRUE(dlg.stored);
+    EXPECT_TRUE(dlg.okStillThere);
+    EXPECT_EQ(100, dlg.last.rcNormalPosition.left);
+    EXPECT_EQ(50, dlg.last.rcNormalPosition.top);
+    EXPECT_FALSE(dlg.IsWindow());
+    EXPECT_FALSE(dlg.DestroyWindow());
+}
+
+} // namespace

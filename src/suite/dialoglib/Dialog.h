@@ -80,6 +80,8 @@ public:
     bool GetWindowPlacement(WINDOWPLACEMENT* placement) const;
     bool SetWindowPlacement(const WINDOWPLACEMENT* placement);
     UINT GetShowCommand() const; // SW_HIDE, SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED
+    bool IsIconic() const { return GetShowCommand() == SW_SHOWMINIMIZED; }
+    bool IsZoomed() const { return GetShowCommand() == SW_SHOWMAXIMIZED; }
     void Minimize();
     void Maximize();
     void Restore();

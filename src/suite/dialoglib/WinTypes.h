@@ -53,8 +53,21 @@ inline constexpr UINT VK_DELETE = 0x2E;
 // Window messages the library itself sends. Registered messages start at
 // 0xC000 (see RegisterWindowMessage).
 inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_HELP = 0x0053; // lParam: a HELPINFO*
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_USER = 0x0400;
+
+// What a help request is about (WM_HELP).
+inline constexpr int HELPINFO_WINDOW = 1;
+inline constexpr int HELPINFO_MENUITEM = 2;
+struct HELPINFO {
+    UINT cbSize = 28; // the size of the record in its classic 32-bit layout
+    int iContextType = HELPINFO_WINDOW;
+    int iCtrlId = 0;
+    std::uint64_t hItemHandle = 0; // the window's handle (HWND)
+    DWORD dwContextId = 0;
+    CPoint MousePos;
+};
 
 // Notification codes a control passes with its ID to its parent.
 inline constexpr UINT BN_CLICKED = 0;

@@ -171,8 +171,13 @@ void CWnd::DestroyChildren() {
 }
 
 bool CWnd::DestroyWindow() {
-    if (m_hWnd == 0)
+    if (m_hWnd == 0 || m_destroying)
         return false;
+    m_destroying = true;
+    HWND self = m_hWnd;
+    OnDestroy();
+    if (!FromHandle(self)) // OnDestroy deleted the object: nothing more to do
+        return true;
     if (g_focus == this)
         g_focus = nullptr;
     Changed(WndChange::Destroyed);
@@ -180,6 +185,7 @@ bool CWnd::DestroyWindow() {
     LiveWindows().erase(m_hWnd);
     m_hWnd = 0;
     DetachFromParent();
+    m_destroying = false;
     PostNcDestroy();
     return true;
 }

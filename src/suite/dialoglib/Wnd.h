@@ -163,6 +163,9 @@ protected:
     // After the text changed, by the program or the user.
     virtual void OnSetText() {}
     virtual void OnKillFocus(CWnd* /*pNewWnd*/) {}
+    // The window is about to go: it and its children still exist (a dialog
+    // stores its placement here).
+    virtual void OnDestroy() {}
     // After the window is gone; a modeless dialog deletes itself here.
     virtual void PostNcDestroy() {}
 
@@ -189,6 +192,7 @@ private:
     DWORD m_style = 0;
     bool m_visible = true;
     bool m_enabled = true;
+    bool m_destroying = false; // inside OnDestroy: a second DestroyWindow is ignored
     std::vector<IWndView*> m_views;
     std::vector<std::pair<UINT, MessageHandler>> m_messageHandlers;
     struct CommandEntry {
