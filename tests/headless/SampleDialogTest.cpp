@@ -234,6 +234,9 @@ TEST_F(SampleDialogTest, DriverNamesControlsAsAPersonSeesThem) {
     const CDialogTemplate* t = FindDialogTemplate(9003);
     EXPECT_EQ(t->ToPixels(t->FindControl(9300)->rect), grid->GetWindowRect());
     EXPECT_EQ(5, grid->GetRowCount());
+    // Created after the template's controls, it still stands right after its
+    // label, which names it.
+    EXPECT_EQ(grid, driver.FindGrid("Nets"));
 
     EXPECT_FALSE(driver.Choose("Default units", "cm"));
     EXPECT_EQ("th", dlg->GetDlgItem(9182)->GetWindowText());
@@ -247,6 +250,31 @@ TEST_F(SampleDialogTest, DriverNamesControlsAsAPersonSeesThem) {
     EXPECT_NE(std::string::npos, driver.DescribeButtons().find("button 3 \"&Apply\" disabled\n"));
     ASSERT_TRUE(driver.Press("Help"));
     EXPECT_EQ("The sample has no help file.", frontEnd.MessagesShown().back().text);
+    dlg->DestroyWindow();
+}
+
+TEST_F(SampleDialogTest, DumpShowsWhatIsOnTheScreen) {
+    CSampleDialog* dlg = CSampleDialog::CreateModeless();
+    ASSERT_NE(nullptr, dlg);
+    ASSERT_TRUE(driver.SwitchTab("Pins"));
+    ASSERT_TRUE(driver.ListSelect("Source Pins", {1}));
+    ASSERT_TRUE(driver.Tick("Resolve When Entered", false));
+    std::string dump = driver.DumpDialog();
+    for (const char* line : {
+             "dialog 9000 \"Test Dialog\"\n",
+             "  tabsheet 9181 \"\" = \"Outer Rules\"\n",
+             "      tabsheet 9184 \"\" = \"Pins\"\n",
+             "          list 9310 \"\"\n            0\tU1-1\n            1*\tU2-1\n",
+             "          button 9023 \"Move left\" disabled\n",
+             "  dropdown 9182 \"th\"\n",
+             "  checkbox 9190 \"&Resolve When Entered\" = \"off\"\n",
+             "  edit 183 \"Resolve off\" readonly\n",
+             "  button 1 \"OK\" disabled\n",
+         })
+        EXPECT_NE(std::string::npos, dump.find(line)) << line << "\n---\n" << dump;
+    EXPECT_EQ(std::string::npos, dump.find("Second Page")) << "pages not shown are left out";
+    EXPECT_EQ(std::string::npos, dump.find("button 2 ")) << "hidden buttons too";
+    EXPECT_EQ("1", CHeadlessDriver::ControlValue(*dlg->m_outer.m_pinsPage.Source()));
     dlg->DestroyWindow();
 }
 
