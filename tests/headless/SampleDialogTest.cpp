@@ -88,6 +88,35 @@ TEST_F(SampleDialogTest, CancelAsksAndTheAnswerDecides) {
     EXPECT_TRUE(Logged("message \"Discard the changes?\" -> No")) << Transcript();
 }
 
+TEST_F(SampleDialogTest, NestedModalLoopTakesTheInputUntilItEnds) {
+    CSampleDialog outer;
+    int innerResult = 0;
+    std::vector<std::string> order;
+    Check([&] {
+        order.push_back("open inner");
+        CKTDialog inner(9002);
+        innerResult = inner.DoModal(); // runs the next steps itself
+        order.push_back("inner closed");
+    });
+    Check([&] {
+        order.push_back("in inner");
+        EXPECT_EQ(9002u, static_cast<CKTDialog*>(driver.ActiveDialog())->GetTemplateID());
+        EXPECT_EQ(2, frontEnd.Loop().ModalDepth());
+    });
+    Step([&] { return driver.Type("Notes", "typed in the inner dialog"); });
+    Step([&] { return driver.Escape(); });
+    Check([&] {
+        order.push_back("back in outer");
+        EXPECT_EQ(&outer, driver.ActiveDialog());
+        EXPECT_EQ(1, frontEnd.Loop().ModalDepth());
+    });
+    Step([&] { return driver.Press("Close"); });
+    EXPECT_EQ(IDCANCEL, outer.DoModal());
+    EXPECT_EQ(IDCANCEL, innerResult);
+    std::vector<std::string> expected = {"open inner", "in inner", "inner closed", "back in outer"};
+    EXPECT_EQ(expected, order);
+}
+
 TEST_F(SampleDialogTest, ModalLoopWithoutInputLeftEndsTheDialog) {
     CSampleDialog dlg;
     Step([&] { return driver.Choose("Default units", "mm"); });
