@@ -317,3 +317,12 @@ TEST_F(GridTest, AHeadingClickSortsThroughThePagesCallback) {
         EXPECT_EQ(grid.GetItemUserData(r), &records[net - 1]);
     }
 }
+
+TEST_F(GridTest, ThePageOfRowsFollowsTheWindowHeight) {
+    Fill(50);
+    EXPECT_EQ(grid.GetVisibleRowCount(), 20); // created without a rectangle
+    grid.MoveWindow(CRect{0, 0, 300, 10 * CKtGridCtrl::kRowHeight + 5});
+    EXPECT_EQ(grid.GetVisibleRowCount(), 9); // the heading row takes one
+    grid.ScrollItemIntoView(30);
+    EXPECT_EQ(grid.GetTopRow(), 22);
+}
