@@ -38,6 +38,53 @@ void ExpectConsistent(const CKtGridCtrl& grid, int step) {
     }
 }
 
+// A view like a front end's table model: it keeps only what the notices tell
+// it (here a copy of the texts, to check that no change goes untold).
+class CMirrorView : public IGridView {
+public:
+    void OnGridReset(CKtGridCtrl& g) override {
+        texts.assign(static_cast<size_t>(g.GetRowCount()), {});
+        for (int r = 1; r <= g.GetRowCount(); ++r)
+            ReadRow(g, r);
+    }
+    void OnCellsChanged(CKtGridCtrl& g, int r1, int c1, int r2, int c2) override {
+        for (int r = std::max(r1, 1); r <= r2 && r <= static_cast<int>(texts.size()); ++r)
+            for (int c = c1; c <= c2 && c <= static_cast<int>(texts[r - 1].size()); ++c)
+                texts[r - 1][c - 1] = g.GetItemString(r, c);
+    }
+    void OnRowsInserted(CKtGridCtrl& g, int first, int count) override {
+        texts.insert(texts.begin() + (first - 1), static_cast<size_t>(count), {});
+        for (int r = first; r < first + count; ++r)
+            ReadRow(g, r);
+    }
+    void OnRowsRemoved(CKtGridCtrl&, int first, int count) override {
+        texts.erase(texts.begin() + (first - 1), texts.begin() + (first - 1 + count));
+    }
+    void OnColumnsInserted(CKtGridCtrl& g, int, int) override { OnGridReset(g); }
+    void OnRowsMoved(CKtGridCtrl&, const std::vector<int>& newRowOf) override {
+        std::vector<std::vector<std::string>> moved(texts.size());
+        for (size_t r = 1; r < newRowOf.size(); ++r)
+            moved[static_cast<size_t>(newRowOf[r] - 1)] = std::move(texts[r - 1]);
+        texts = std::move(moved);
+    }
+    void ReadRow(CKtGridCtrl& g, int r) {
+        auto& row = texts[static_cast<size_t>(r - 1)];
+        row.clear();
+        for (int c = 1; c <= g.GetColCount(); ++c)
+            row.push_back(g.GetItemString(r, c));
+    }
+    bool Matches(const CKtGridCtrl& g) const {
+        if (static_cast<int>(texts.size()) != g.GetRowCount())
+            return false;
+        for (int r = 1; r <= g.GetRowCount(); ++r)
+            for (int c = 1; c <= g.GetColCount(); ++c)
+                if (texts[r - 1][c - 1] != g.GetItemString(r, c))
+                    return false;
+        return true;
+    }
+    std::vector<std::vector<std::string>> texts;
+};
+
 } // namespace
 
 TEST_F(GridTest, RandomRunsKeepTheGridConsistent) {
@@ -46,6 +93,9 @@ TEST_F(GridTest, RandomRunsKeepTheGridConsistent) {
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
         grid.DeleteRows(-1, -1);
         Fill(12);
+        CMirrorView mirror;
+        mirror.OnGridReset(grid);
+        grid.AddGridView(&mirror);
         int records[64] = {};
         // The callback may look at the grid while rows are being deleted.
         grid.SetDeleteUserDataFunc([&](CKtGridCtrl& g, int, void*) { ExpectConsistent(g, -1); });
@@ -103,7 +153,7 @@ TEST_F(GridTest, RandomRunsKeepTheGridConsistent) {
             const int rows = grid.GetRowCount();
             const int row = pick(0, rows + 1), col = pick(0, 4);
             const UINT flags = static_cast<UINT>(pick(0, 1) * MK_CONTROL | pick(0, 1) * MK_SHIFT);
-            switch (pick(0, 14)) {
+            switch (pick(0, 15)) {
             case 0:
                 grid.UserClick(row, col, flags);
                 break;
@@ -150,11 +200,19 @@ TEST_F(GridTest, RandomRunsKeepTheGridConsistent) {
             case 13:
                 grid.SelectAllItems(pick(0, 1));
                 break;
+            case 14:
+                grid.LockUpdate(pick(0, 1));
+                if (pick(0, 1))
+                    grid.SetGridLock(pick(0, 3) != 0);
+                break;
             default:
                 grid.UserCancelEdit();
                 break;
             }
             ExpectConsistent(grid, step);
+            if (!grid.IsUpdateLocked() && grid.GetGridLock()) {
+                ASSERT_TRUE(mirror.Matches(grid)) << "seed " << seed << " step " << step;
+            }
             if (HasFatalFailure())
                 return;
             if (grid.GetRowCount() > 40)
@@ -163,5 +221,8 @@ TEST_F(GridTest, RandomRunsKeepTheGridConsistent) {
                 Fill(5);
         }
         grid.SetDeleteUserDataFunc(nullptr);
+        grid.LockUpdate(0);
+        grid.SetGridLock(1);
+        grid.RemoveGridView(&mirror);
     }
 }
