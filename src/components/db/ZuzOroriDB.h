@@ -94,7 +94,7 @@ public:
     long NewMatchedNet(CZuzOroriDBMatchedNet& group, long number, double lengthTolerance,
                        int lengthUnit, double delayTolerance, int delayUnit,
                        const std::vector<std::string>& netNames, int n = -1);
-    // kNotFound for an unknown number. `index` is the group's position.
+    // kNotFound for an unknown number. `index` receives the group's number.
     long FindMatchedNets(long& index, long number, double& lengthTolerance, int& lengthUnit,
                          double& delayTolerance, int& delayUnit, std::vector<long>& memberIds,
                          long& memberCount);

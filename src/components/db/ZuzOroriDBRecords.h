@@ -8,6 +8,8 @@
 #include <vector>
 
 class CZuzOroriDB;
+struct ZdbNet;
+struct ZdbPin;
 
 // Order types of a net's topology.
 enum class ZdbOrderType : int { Free = 0, Chain = 1, Force = 2 };
@@ -37,6 +39,7 @@ public:
 private:
     friend class CZuzOroriDB;
     friend class CZuzOroriDBNet;
+    ZdbPin* Data() const; // null when the record is empty or stale
     CZuzOroriDB* m_pDB = nullptr;
     std::uint64_t m_generation = 0;
     long m_netId = 0;
@@ -125,6 +128,8 @@ public:
 
 private:
     friend class CZuzOroriDB;
+    friend class CZuzOroriDBPin;
+    ZdbNet* Data() const; // null when the record is empty or stale
     CZuzOroriDB* m_pDB = nullptr;
     std::uint64_t m_generation = 0;
     long m_id = 0;
