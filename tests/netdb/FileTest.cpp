@@ -288,3 +288,12 @@ TEST(NetDbFile, FolderSyncFailureAfterTheRenameIsReported) {
     EXPECT_EQ(Dump(back), Dump(db));
     EXPECT_EQ(CountTempFilesBeside(path), 0);
 }
+
+TEST(NetDbFile, FuzzSeedsAreValidDatabases) {
+    for (const char* name : {"small.npr", "nets-only.npr"}) {
+        const std::string path =
+            testing_support::SourceDir() + "/fuzz/corpus/fuzz_netdb_load/" + name;
+        CZuzOroriDB db;
+        EXPECT_EQ(db.Load(path.c_str(), 1), zdb::kOk) << db.GetLastErrorText();
+    }
+}

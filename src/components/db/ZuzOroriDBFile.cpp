@@ -519,14 +519,22 @@ long Read(const std::string& path, ZdbData& data, std::string& error) {
         error = rs.error;
         return zdb::kFileUnreadable;
     }
+    if (long status = Decode(bytes, data, error); status != zdb::kOk) {
+        error = native + error;
+        return status;
+    }
+    return zdb::kOk;
+}
+
+long Decode(std::string& bytes, ZdbData& data, std::string& error) {
     if (bytes.size() < 100 ||
         std::string_view(bytes).substr(0, kSqliteMagic.size()) != kSqliteMagic) {
-        error = native + " is not a net-properties database (not an SQLite file).";
+        error = " is not a net-properties database (not an SQLite file).";
         return zdb::kInvalidDatabase;
     }
     CSqliteDb db;
     if (db.OpenMemory() != SQLITE_OK) {
-        error = "The database loader could not start: " + db.Error();
+        error = ": the database loader could not start: " + db.Error();
         return zdb::kLoaderFailed;
     }
     int rc =
@@ -534,14 +542,14 @@ long Read(const std::string& path, ZdbData& data, std::string& error) {
                             static_cast<sqlite3_int64>(bytes.size()),
                             static_cast<sqlite3_int64>(bytes.size()), SQLITE_DESERIALIZE_READONLY);
     if (rc != SQLITE_OK) {
-        error = "The database loader could not start: " + db.Error();
+        error = ": the database loader could not start: " + db.Error();
         return zdb::kLoaderFailed;
     }
     std::string why;
     long status = CReader(db.Get(), data, why).Run();
     db.Close(); // before `bytes` goes
     if (status != zdb::kOk) {
-        error = native + " is not a valid net-properties database: " + why;
+        error = " is not a valid net-properties database: " + why;
     }
     return status;
 }
