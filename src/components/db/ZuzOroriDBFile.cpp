@@ -151,7 +151,15 @@ private:
     }
 
     long ReadNets() {
-        m_data.idByName.reserve(1024);
+        // max(id) is a look-up at the end of the rowid tree, not a scan.
+        std::int64_t highest = 0;
+        if (long st = SingleInt("SELECT coalesce(max(id),0) FROM nets", highest); st != zdb::kOk) {
+            return st;
+        }
+        if (highest > 0 && highest <= (1 << 24)) {
+            m_data.nets.reserve(static_cast<std::size_t>(highest));
+            m_data.idByName.reserve(static_cast<std::size_t>(highest));
+        }
         return Each(zdbschema::kSelectNets, [&](CSqliteStatement& s) -> std::string {
             const long expected = static_cast<long>(m_data.nets.size()) + 1;
             if (s.Int(0) != expected) {
