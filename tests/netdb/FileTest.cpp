@@ -297,3 +297,28 @@ TEST(NetDbFile, FuzzSeedsAreValidDatabases) {
         EXPECT_EQ(db.Load(path.c_str(), 1), zdb::kOk) << db.GetLastErrorText();
     }
 }
+
+TEST(NetDbFile, LifecycleAndClosedDatabase) {
+    TempDir dir;
+    CZuzOroriDB db;
+    CZuzOroriDBNet net;
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_EQ(db.GetNextNet(net, 1), zdb::kUnexpected);
+    EXPECT_EQ(db.Save(dir.File("x.npr").c_str()), zdb::kUnexpected);
+    EXPECT_EQ(db.NewDatabase(2), zdb::kInvalidArg);
+    ASSERT_EQ(db.NewDatabase(1), zdb::kOk);
+    EXPECT_EQ(db.Save(), zdb::kInvalidArg) << "a new database has no file yet";
+    const std::string path = dir.File("New.npr");
+    ASSERT_EQ(db.Save(path.c_str()), zdb::kOk);
+    EXPECT_EQ(db.GetPath(), path);
+
+    // A failed Load leaves the object closed, even when it held a database.
+    BuildSmallDesign(db);
+    EXPECT_EQ(db.Load(dir.Write("bad.npr", "nonsense").c_str(), 0), zdb::kInvalidDatabase);
+    EXPECT_FALSE(db.IsOpen());
+    ASSERT_EQ(db.Load(path.c_str(), 0), zdb::kOk);
+    int base = -1;
+    db.GetZuzOroriDBBaseUnit(base);
+    EXPECT_EQ(base, 1);
+    EXPECT_EQ(db.GetNetCount(), 0);
+}
