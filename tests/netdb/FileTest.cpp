@@ -79,9 +79,12 @@ TEST(NetDbFile, SaveThenLoadKeepsEverything) {
     EXPECT_EQ(loaded.GetPath(), path);
     EXPECT_EQ(CountTempFilesBeside(path), 0);
 
-    // Save with no name writes the file it came from.
+    // Edits stay in memory until Save, which with no name writes the file it
+    // came from.
+    const std::string saved = Bytes(path);
     loaded.GetNetByPCBNetName("A1", net);
     net.SetMaxNumVias(9);
+    EXPECT_EQ(Bytes(path), saved);
     ASSERT_EQ(loaded.Save(), zdb::kOk);
     CZuzOroriDB again;
     ASSERT_EQ(again.Load(path.c_str(), 1), zdb::kOk);
