@@ -372,11 +372,12 @@ bool ReadDatabases(CZuzOroriDB& db, const CNetClassDB& netClassDb, const CJobPre
 
     double timeTolerance = 0.0;
     int timeUnit = 0;
-    if (db.GetDelayFormulaToleranceDelay(timeTolerance, timeUnit) == 0) {
+    // A tolerance of 0 is one that was never set.
+    if (db.GetDelayFormulaToleranceDelay(timeTolerance, timeUnit) == 0 && timeTolerance != 0.0) {
         design.tolerances.timeNs = timeTolerance;
     }
     std::int32_t distance = 0;
-    if (db.GetDelayFormulaToleranceDistInUnits(distance) == 0) {
+    if (db.GetDelayFormulaToleranceDistInUnits(distance) == 0 && distance != 0) {
         design.tolerances.distanceBaseUnits = distance;
     }
 

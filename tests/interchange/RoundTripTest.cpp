@@ -78,6 +78,7 @@ TEST(DesignRoundTrip, AbsentMembersTakeTheirDefaults) {
     EXPECT_EQ(net.pins[0], (CDesignPin{"U1", "1", "S", 0, 0, ""}));
     EXPECT_FALSE(net.maxDelay || net.maxLength || net.percentManhattan || net.maxCrosstalk ||
                  net.parallelFactor || net.maxStub || net.maxVias || net.supplyVoltage);
+    EXPECT_EQ(design.tolerances, CDesignTolerances{});
     // No reference designators: no logic database.
     EXPECT_FALSE(std::filesystem::exists(dir.File(kLogicDbFile)));
     EXPECT_TRUE(design.referenceDesignators.empty());
