@@ -62,10 +62,10 @@ void* CRecordPool::NewRecord(std::size_t n) {
     if (n > m_limit) {
         return nullptr;
     }
-    return n > kLargeBytes ? NewLarge(n) : NewSmall(n);
+    return n > kLargeBytes ? NewLarge(n) : NewSmall(n, true);
 }
 
-void* CRecordPool::NewSmall(std::size_t n) {
+void* CRecordPool::NewSmall(std::size_t n, bool zero) {
     std::size_t size = RoundUp(n);
     if (std::size_t(m_end - m_next) < size) {
         std::size_t bytes = offsetof(Chunk, data) + kChunkBytes;
@@ -86,7 +86,9 @@ void* CRecordPool::NewSmall(std::size_t n) {
     char* record = m_next;
     m_next += size;
     m_lastSmall = record;
-    std::memset(record, 0, size);
+    if (zero) {
+        std::memset(record, 0, size);
+    }
     return record;
 }
 
@@ -140,7 +142,10 @@ void CRecordPool::OldRecord(void* record, std::size_t n) {
 }
 
 char* CRecordPool::CopyString(const char* text, std::size_t length) {
-    auto* copy = static_cast<char*>(NewRecord(length + 1));
+    // Filled at once, so not cleared first.
+    auto* copy = static_cast<char*>(length + 1 <= kLargeBytes && length + 1 <= m_limit
+                                        ? NewSmall(length + 1, false)
+                                        : NewRecord(length + 1));
     if (copy) {
         std::memcpy(copy, text, length);
         copy[length] = '\0';

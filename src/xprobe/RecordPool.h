@@ -35,7 +35,7 @@ public:
 private:
     struct Chunk;
     struct Block;
-    void* NewSmall(std::size_t n);
+    void* NewSmall(std::size_t n, bool zero);
     void* NewLarge(std::size_t n);
 
     std::size_t m_limit;
