@@ -131,7 +131,7 @@ void BuildAliasSet(const DizTable* aliases, std::vector<AliasEntry>& set,
         }
         std::uint64_t key = GroupKey(r->pathIndex, r->sheetIndex);
         if (key != lastKey) {
-            auto [it, added] = numberOf.emplace(key, std::uint32_t(keys.size()));
+            auto [it, added] = numberOf.try_emplace(key, std::uint32_t(keys.size()));
             if (added) {
                 keys.push_back(key);
                 counts.push_back(0);
