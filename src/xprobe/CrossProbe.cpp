@@ -19,7 +19,9 @@ struct AliasRecord {
     std::int32_t flatNetIndex;
     std::int32_t pathIndex;  // 0: no path
     std::int32_t sheetIndex; // 0: no sheet
+    std::uint32_t group;     // set while the alias set is built
     char* name;
+    std::uint64_t prefix; // AliasNamePrefix of the name, taken while it is at hand
 };
 
 // One alias of the ordered set, with the start of its name's ordering key
@@ -96,6 +98,7 @@ int ReadAliasRow() {
     if (ReadRef(g_loaded.flatNets, &record->flatNetIndex) &&
         ReadOptionalRef(g_loaded.paths, &record->pathIndex) &&
         ReadOptionalRef(g_loaded.sheets, &record->sheetIndex) && ReadString(&record->name)) {
+        record->prefix = AliasNamePrefix(record->name);
         *slot = record;
     } else {
         _m_old_rec(g_loaded.pool, record, sizeof(AliasRecord));
@@ -116,31 +119,35 @@ void IndexNames(const DizTable* table, std::unordered_map<std::string_view, std:
 // of equal aliases. Aliases are placed by path and sheet first (a counting
 // sort over the few path and sheet pairs, which keeps table order), then the
 // names of each pair are sorted stably.
-void BuildAliasSet(const DizTable* aliases, std::vector<AliasEntry>& set,
+void BuildAliasSet(const DizTable* aliases, std::int32_t highestSheet, std::vector<AliasEntry>& set,
                    std::unordered_map<std::uint64_t, AliasGroup>& groups) {
     std::vector<std::uint64_t> keys; // by group number
-    std::vector<std::uint32_t> groupOfRow(std::size_t(aliases->highestIndex) + 1);
-    std::unordered_map<std::uint64_t, std::uint32_t> numberOf;
     std::vector<std::size_t> counts;
-    std::uint64_t lastKey = ~std::uint64_t(0);
-    std::uint32_t lastGroup = 0;
+    std::unordered_map<std::uint64_t, std::uint32_t> numberOf;
+    // Most sheets lie on one path: the group last seen on each sheet answers
+    // without the hash.
+    struct Seen {
+        std::int32_t pathIndex = -1;
+        std::uint32_t group = 0;
+    };
+    std::vector<Seen> lastOnSheet(std::size_t(highestSheet) + 1);
     for (std::int32_t i = 1; i <= aliases->highestIndex; ++i) {
-        const auto* r = static_cast<const AliasRecord*>(aliases->slots[i]);
+        auto* r = static_cast<AliasRecord*>(aliases->slots[i]);
         if (!r) {
             continue;
         }
-        std::uint64_t key = GroupKey(r->pathIndex, r->sheetIndex);
-        if (key != lastKey) {
+        Seen& seen = lastOnSheet[std::size_t(r->sheetIndex)];
+        if (seen.pathIndex != r->pathIndex) {
+            std::uint64_t key = GroupKey(r->pathIndex, r->sheetIndex);
             auto [it, added] = numberOf.try_emplace(key, std::uint32_t(keys.size()));
             if (added) {
                 keys.push_back(key);
                 counts.push_back(0);
             }
-            lastKey = key;
-            lastGroup = it->second;
+            seen = {r->pathIndex, it->second};
         }
-        groupOfRow[std::size_t(i)] = lastGroup;
-        ++counts[lastGroup];
+        r->group = seen.group;
+        ++counts[seen.group];
     }
     std::vector<std::uint32_t> inOrder(keys.size());
     for (std::uint32_t g = 0; g < inOrder.size(); ++g) {
@@ -158,7 +165,7 @@ void BuildAliasSet(const DizTable* aliases, std::vector<AliasEntry>& set,
     set.resize(total);
     for (std::int32_t i = 1; i <= aliases->highestIndex; ++i) {
         if (const auto* r = static_cast<const AliasRecord*>(aliases->slots[i])) {
-            set[next[groupOfRow[std::size_t(i)]]++] = {AliasNamePrefix(r->name), r};
+            set[next[r->group]++] = {r->prefix, r};
         }
     }
     // Sort each group and drop the later of equal names, closing up the set.
@@ -188,7 +195,7 @@ void BuildLookups() {
     IndexNames(d.paths, d.pathIndexes);
     IndexNames(d.sheets, d.sheetIndexes);
 
-    BuildAliasSet(d.aliases, d.aliasSet, d.aliasGroups);
+    BuildAliasSet(d.aliases, d.sheets->highestIndex, d.aliasSet, d.aliasGroups);
 }
 
 // The stem of the database folder's name: "generic" for "...\generic.diz".
@@ -313,7 +320,7 @@ int TranslateNet(const char* aliasName, const char* pathName, const char* sheetN
     if (group == d.aliasGroups.end()) {
         return kAliasNotFound;
     }
-    AliasRecord wanted{0, pathIndex, sheetIndex, const_cast<char*>(name)};
+    AliasRecord wanted{0, pathIndex, sheetIndex, 0, const_cast<char*>(name), 0};
     AliasEntry key{AliasNamePrefix(name), &wanted};
     auto begin = d.aliasSet.begin() + std::ptrdiff_t(group->second.first);
     auto end = begin + std::ptrdiff_t(group->second.count);
