@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -167,8 +168,40 @@ void BM_TranslateNet(benchmark::State& state) {
     state.counters["calls"] = kAliases;
 }
 
+// Both passes in each iteration, so that the ratio compares them under the
+// same load of the machine.
+void BM_LoadOverSplit(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Design& d = TheDesign();
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(d.folder);
+    double split = 0, load = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        std::size_t fields = 0;
+        for (const char* ext : {"tpa", "tsh", "tfn", "tna"}) {
+            fields += SplitFile(d.folder + "generic.diz/generic." + ext);
+        }
+        benchmark::DoNotOptimize(fields);
+        auto t1 = Clock::now();
+        if (xprobe::LoadDiz(d.folder) != 0) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        auto t2 = Clock::now();
+        xprobe::UnloadDiz();
+        split += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        load += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    std::filesystem::current_path(previous);
+    state.counters["split_ms"] = split / double(state.iterations());
+    state.counters["load_ms"] = load / double(state.iterations());
+    state.counters["load_over_split"] = load / split;
+}
+
 BENCHMARK(BM_PlainSplit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadDiz)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TranslateNet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadOverSplit)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
