@@ -21,7 +21,6 @@ struct AliasRecord {
     std::int32_t sheetIndex; // 0: no sheet
     std::uint32_t group;     // set while the alias set is built
     char* name;
-    std::uint64_t prefix; // AliasNamePrefix of the name, taken while it is at hand
 };
 
 // One alias of the ordered set, with the start of its name's ordering key
@@ -98,7 +97,6 @@ int ReadAliasRow() {
     if (ReadRef(g_loaded.flatNets, &record->flatNetIndex) &&
         ReadOptionalRef(g_loaded.paths, &record->pathIndex) &&
         ReadOptionalRef(g_loaded.sheets, &record->sheetIndex) && ReadString(&record->name)) {
-        record->prefix = AliasNamePrefix(record->name);
         *slot = record;
     } else {
         _m_old_rec(g_loaded.pool, record, sizeof(AliasRecord));
@@ -165,7 +163,7 @@ void BuildAliasSet(const DizTable* aliases, std::int32_t highestSheet, std::vect
     set.resize(total);
     for (std::int32_t i = 1; i <= aliases->highestIndex; ++i) {
         if (const auto* r = static_cast<const AliasRecord*>(aliases->slots[i])) {
-            set[next[r->group]++] = {r->prefix, r};
+            set[next[r->group]++] = {AliasNamePrefix(r->name), r};
         }
     }
     // Sort each group and drop the later of equal names, closing up the set.
@@ -320,7 +318,7 @@ int TranslateNet(const char* aliasName, const char* pathName, const char* sheetN
     if (group == d.aliasGroups.end()) {
         return kAliasNotFound;
     }
-    AliasRecord wanted{0, pathIndex, sheetIndex, 0, const_cast<char*>(name), 0};
+    AliasRecord wanted{0, pathIndex, sheetIndex, 0, const_cast<char*>(name)};
     AliasEntry key{AliasNamePrefix(name), &wanted};
     auto begin = d.aliasSet.begin() + std::ptrdiff_t(group->second.first);
     auto end = begin + std::ptrdiff_t(group->second.count);
