@@ -104,7 +104,9 @@ std::string_view Trim(std::string_view field) {
 // Splits a line at its tabs; the first line feed ends the last field.
 void SplitLine(std::string_view line, std::vector<std::string_view>& fields) {
     fields.clear();
-    auto feed = line.find('\n');
+    // A line read whole ends in its line feed; only pieces of other text
+    // need a search.
+    auto feed = !line.empty() && line.back() == '\n' ? line.size() - 1 : line.find('\n');
     if (feed != std::string_view::npos) {
         line = line.substr(0, feed);
     }
