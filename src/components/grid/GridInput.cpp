@@ -7,7 +7,6 @@
 #include "components/grid/GridCtrl.h"
 
 namespace {
-constexpr int kRowHeight = 20;
 constexpr int kDefaultColumnWidth = 80;
 
 // Clears a flag when the scope ends, so a callback cannot leave it set.
@@ -34,8 +33,15 @@ CPoint CKtGridCtrl::CellPoint(int row, int col) const {
         const int w = m_columns[static_cast<size_t>(c - 1)].widthPixels;
         pt.x += w > 0 ? w : kDefaultColumnWidth;
     }
-    pt.y = row <= 0 ? 0 : (row - m_topRow + 1) * kRowHeight;
+    const int heading = m_showHeadings ? 1 : 0;
+    pt.y = row <= 0 ? 0 : (row - m_topRow + heading) * kRowHeight;
     return pt;
+}
+
+bool CKtGridCtrl::TakeFocus() {
+    const HWND self = GetSafeHwnd();
+    SetFocus();
+    return self == 0 || FromHandle(self) != nullptr;
 }
 
 // --- Editor -----------------------------------------------------------------
@@ -83,6 +89,8 @@ bool CKtGridCtrl::UserBeginEdit(int row, int col) {
     GetCoveringCell(row, col);
     const CKtGridCellFormat& format = GetCellFormat(row, col);
     if (!IsCellEditable(row, col) || (format.kind == GridCellKind::Combo && !format.comboTyping))
+        return false;
+    if (!TakeFocus())
         return false;
     if (m_editor.open && m_editor.row == row && m_editor.col == col && !m_editor.listOpen)
         return true;
@@ -153,6 +161,8 @@ bool CKtGridCtrl::UserOpenComboList(int row, int col) {
         return false;
     GetCoveringCell(row, col);
     if (!IsCellEditable(row, col) || GetCellFormat(row, col).kind != GridCellKind::Combo)
+        return false;
+    if (!TakeFocus())
         return false;
     if (m_editor.open && !(m_editor.row == row && m_editor.col == col)) {
         if (!CommitEditorElsewhere(row, col) || !ValidCell(row, col))
@@ -242,6 +252,8 @@ bool CKtGridCtrl::UserDrag(int row1, int col1, int row2, int col2, UINT keyFlags
         GetCoveringCell(row1, col1);
         GetCoveringCell(row2, col2);
     }
+    if (!TakeFocus())
+        return false;
     const CPoint pt = CellPoint(row1, col1);
     if (m_lButtonDown && !m_lButtonDown(*this, row1, col1, keyFlags, pt))
         return false;
@@ -325,6 +337,8 @@ bool CKtGridCtrl::UserKey(UINT virtualKey) {
     default:
         return false;
     }
+    if (!TakeFocus())
+        return false;
     if (m_editor.open) {
         if (m_editor.listOpen)
             CloseEditor();

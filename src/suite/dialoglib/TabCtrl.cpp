@@ -37,7 +37,11 @@ bool CKtNVTabCtrlPage::OnKillActive() {
 bool CKtNVTabCtrlPage::CreatePage(CKtNVTabCtrlSheet& sheet) {
     if (IsWindow())
         return true;
-    return BuildFromTemplate(&sheet, true, sheet.GetPageRect());
+    if (!BuildFromTemplate(&sheet, true, sheet.GetPageRect()))
+        return false;
+    HWND self = GetSafeHwnd();
+    OnInitDialog();
+    return FromHandle(self) != nullptr;
 }
 
 // Sheet.
@@ -107,7 +111,8 @@ bool CKtNVTabCtrlSheet::SetActivePage(int index) {
     if (index == m_active)
         return true;
     HWND self = GetSafeHwnd();
-    if (CKtNVTabCtrlPage* current = GetActivePage(); current && current->IsWindow()) {
+    CKtNVTabCtrlPage* current = GetActivePage();
+    if (current && current->IsWindow()) {
         if (current->OnPreKillActive() == 1)
             return false;
         if (!current->OnKillActive())
@@ -118,9 +123,11 @@ bool CKtNVTabCtrlSheet::SetActivePage(int index) {
     }
     // The new page is hidden until it has been initialised and activated, so
     // that its OnInitDialog and OnSetActive see it as not yet shown.
-    if (!next->IsWindow()) {
-        if (!next->CreatePage(*this))
-            return false;
+    if (!next->IsWindow() && !next->CreatePage(*this)) {
+        // A page that cannot be built leaves the old one in front.
+        if (FromHandle(self) && current && current->IsWindow())
+            current->ShowWindow(true);
+        return false;
     }
     m_active = index;
     Changed(WndChange::Selection);
@@ -147,6 +154,11 @@ CUserActionResult CKtNVTabCtrlSheet::ClickTab(int index) {
     if (SetActivePage(index) && FromHandle(self))
         NotifyParent(TCN_SELCHANGE);
     return {};
+}
+
+void CKtNVTabCtrlSheet::OnDestroy() {
+    // The pages' windows go with the sheet's; the next showing rebuilds them.
+    m_active = -1;
 }
 
 void CKtNVTabCtrlSheet::OnSize(int, int) {
