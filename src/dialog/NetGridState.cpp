@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "project/ProjectSettings.h"
+#include "suite/dialoglib/WaitCursor.h"
 #include "suite/stringex/StringEx.h"
 
 namespace dialog {
@@ -563,6 +564,7 @@ void CNetGridState::ShowPage(INetGridPage& page) {
     if (!grid) {
         return;
     }
+    CWaitCursor wait;
     if (!PreviousGrid) {
         PreviousGrid = GetGrid(NetPage::NetOrder);
     }

@@ -13,6 +13,7 @@
 #include "platform/Resources.h"
 #include "suite/db/NetClassDB.h"
 #include "suite/dialoglib/Controls.h"
+#include "suite/dialoglib/WaitCursor.h"
 
 namespace dialog {
 
@@ -91,6 +92,7 @@ bool CZuzOroriDlg::OnInitDialog() {
     platform::CResourceGuard ownResources;
     SetAppID(kNetPropertiesAppId);
     CKTDialog::OnInitDialog();
+    CWaitCursor wait;
 
     m_icon = IconForHost(host.HostMode);
     SetIcon(m_icon, true);
@@ -258,7 +260,8 @@ void CZuzOroriDlg::RestorePlacement() {
         m_pLoadWindowPlacement(IDD_NET_PROPERTIES, &placement, kNetPropertiesAppId) != 0) {
         CRect rect = placement.rcNormalPosition;
         FitToWorkArea(rect, true);
-        MoveWindow(rect);
+        SetWindowPos(rect.left, rect.top, rect.Width(), rect.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -339,10 +342,7 @@ void CZuzOroriDlg::SelectNetByName(const char* name) {
     }
 }
 
-bool CZuzOroriDlg::DestroyWindow() {
-    if (!IsWindow()) {
-        return false;
-    }
+void CZuzOroriDlg::OnDestroy() {
     auto& host = app::HostState();
     if (m_helpOpened) {
         platform::HelpQuit(host.LibraryFolder + HelpFileForHost(host.HostMode));
@@ -353,7 +353,7 @@ bool CZuzOroriDlg::DestroyWindow() {
     } else if (PlacementStoreInstalled()) {
         StoreDialogPlacement(*this);
     }
-    return CKTDialog::DestroyWindow();
+    CKTDialog::OnDestroy();
 }
 
 void CZuzOroriDlg::PostNcDestroy() {
