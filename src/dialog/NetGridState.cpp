@@ -190,6 +190,14 @@ int CNetGridState::MarkChanged(CKtGridCtrl& grid, int col) {
     return 1;
 }
 
+void CNetGridState::RecountIfStale(CKtGridCtrl& grid) {
+    // A save leaves the count at 0 while the grid still shows its selection;
+    // an edit before the next click acts on the rows the person sees.
+    if (SelectedRowCount == 0 && grid.GetSelectedRowCount() > 0) {
+        CountSelectedRows(grid);
+    }
+}
+
 int CNetGridState::CountSelectedRows(CKtGridCtrl& grid) {
     const int found = grid.GetSelectedRows(SelectedRows, 1, 1);
     SelectedRowCount = static_cast<int>(std::min<long>(DatabaseNetCount(), found));
@@ -373,6 +381,7 @@ int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className
     if (!host.ZuzOroriDb) {
         return 0;
     }
+    RecountIfStale(grid);
     const bool isNew = !HasClassName(className);
     const int count = std::min<int>(SelectedRowCount, static_cast<int>(SelectedRows.size()));
 
@@ -439,6 +448,7 @@ int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className
 
 int CNetGridState::RenameNet(CKtGridCtrl& grid, int row, const std::string& newName) {
     auto& host = app::HostState();
+    RecountIfStale(grid);
     if (SelectedRowCount != 1 || !host.ZuzOroriDb) {
         return 0;
     }
