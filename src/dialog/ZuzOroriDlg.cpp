@@ -93,6 +93,7 @@ bool CZuzOroriDlg::OnInitDialog() {
     SetAppID(kNetPropertiesAppId);
     CKTDialog::OnInitDialog();
     CWaitCursor wait;
+    host.ClosePending = false;
 
     m_icon = IconForHost(host.HostMode);
     SetIcon(m_icon, true);
@@ -352,6 +353,14 @@ void CZuzOroriDlg::OnDestroy() {
         StoreGeometry(*this, "Net Properties", nullptr);
     } else if (PlacementStoreInstalled()) {
         StoreDialogPlacement(*this);
+    }
+    // A close request posted to this window dies with it; left set, it would
+    // make the next dialog's Close skip its Cancel.
+    host.ClosePending = false;
+    // Destroyed by the host (or left by a modal loop without input): the
+    // databases close unsaved and no callback is called.
+    if (!m_released) {
+        ReleaseDialogData();
     }
     CKTDialog::OnDestroy();
 }
