@@ -100,7 +100,17 @@ void CheckCompare(const std::string& text) {
     const int ab = CStringEx::CompareNumNoCase(a.c_str(), b.c_str());
     const int ba = CStringEx::CompareNumNoCase(b.c_str(), a.c_str());
     Require((ab < 0) == (ba > 0) && (ab == 0) == (ba == 0));
-    Require((ab == 0) == (std::string(a.c_str()) == std::string(b.c_str())));
+    if (std::string(a.c_str()) == std::string(b.c_str())) {
+        Require(ab == 0);
+    }
+    // Letter case makes no difference.
+    std::string upper(a.c_str());
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    Require(CStringEx::CompareNumNoCase(a.c_str(), upper.c_str()) == 0);
 }
 
 } // namespace
