@@ -275,6 +275,8 @@ private:
     };
 
     bool ValidCell(int row, int col) const;
+    // The user's action gives the grid the focus; false when that destroyed it.
+    bool TakeFocus();
     Row& RowAt(int row) { return m_rows[static_cast<size_t>(row - 1)]; }
     const Row& RowAt(int row) const { return m_rows[static_cast<size_t>(row - 1)]; }
     Row NewRow() const;

@@ -38,6 +38,12 @@ CPoint CKtGridCtrl::CellPoint(int row, int col) const {
     return pt;
 }
 
+bool CKtGridCtrl::TakeFocus() {
+    const HWND self = GetSafeHwnd();
+    SetFocus();
+    return self == 0 || FromHandle(self) != nullptr;
+}
+
 // --- Editor -----------------------------------------------------------------
 
 bool CKtGridCtrl::GetEditCell(int& row, int& col) const {
@@ -83,6 +89,8 @@ bool CKtGridCtrl::UserBeginEdit(int row, int col) {
     GetCoveringCell(row, col);
     const CKtGridCellFormat& format = GetCellFormat(row, col);
     if (!IsCellEditable(row, col) || (format.kind == GridCellKind::Combo && !format.comboTyping))
+        return false;
+    if (!TakeFocus())
         return false;
     if (m_editor.open && m_editor.row == row && m_editor.col == col && !m_editor.listOpen)
         return true;
@@ -153,6 +161,8 @@ bool CKtGridCtrl::UserOpenComboList(int row, int col) {
         return false;
     GetCoveringCell(row, col);
     if (!IsCellEditable(row, col) || GetCellFormat(row, col).kind != GridCellKind::Combo)
+        return false;
+    if (!TakeFocus())
         return false;
     if (m_editor.open && !(m_editor.row == row && m_editor.col == col)) {
         if (!CommitEditorElsewhere(row, col) || !ValidCell(row, col))
@@ -242,6 +252,8 @@ bool CKtGridCtrl::UserDrag(int row1, int col1, int row2, int col2, UINT keyFlags
         GetCoveringCell(row1, col1);
         GetCoveringCell(row2, col2);
     }
+    if (!TakeFocus())
+        return false;
     const CPoint pt = CellPoint(row1, col1);
     if (m_lButtonDown && !m_lButtonDown(*this, row1, col1, keyFlags, pt))
         return false;
@@ -325,6 +337,8 @@ bool CKtGridCtrl::UserKey(UINT virtualKey) {
     default:
         return false;
     }
+    if (!TakeFocus())
+        return false;
     if (m_editor.open) {
         if (m_editor.listOpen)
             CloseEditor();

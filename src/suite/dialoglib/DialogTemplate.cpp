@@ -147,7 +147,7 @@ public:
 
     bool Run() {
         size_t pos = 0;
-        while (pos <= m_text.size()) {
+        while (pos < m_text.size()) {
             size_t end = m_text.find('\n', pos);
             std::string_view line = m_text.substr(
                 pos, end == std::string_view::npos ? std::string_view::npos : end - pos);

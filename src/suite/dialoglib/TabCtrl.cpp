@@ -37,7 +37,11 @@ bool CKtNVTabCtrlPage::OnKillActive() {
 bool CKtNVTabCtrlPage::CreatePage(CKtNVTabCtrlSheet& sheet) {
     if (IsWindow())
         return true;
-    return BuildFromTemplate(&sheet, true, sheet.GetPageRect());
+    if (!BuildFromTemplate(&sheet, true, sheet.GetPageRect()))
+        return false;
+    HWND self = GetSafeHwnd();
+    OnInitDialog();
+    return FromHandle(self) != nullptr;
 }
 
 // Sheet.
