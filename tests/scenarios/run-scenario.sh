@@ -1,0 +1,32 @@
+#!/bin/sh
+# Runs one scenario script in a fresh folder that holds the designs it
+# opens, then removes the folder. Usage: run-scenario.sh NETPROPS SOURCE_DIR SCRIPT
+#   design/     the example design (examples/small-design.json)
+#   nonets/     a design whose database lists no nets
+#   invalid/    the design with a ZuzOroriDB.npr that is no database
+#   missing/    a folder with no database at all
+#   noprefs/    the design without its JobPrefsDB.jpf
+#   noclasses/  the design without its NetClassDB.ncl
+#   badclasses/ the design with a NetClassDB.ncl that cannot be read
+#   readonly/   the design with a project whose back annotation may not run
+set -eu
+netprops=$1
+source=$2
+script=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/netprops-scenario.XXXXXX")
+trap 'rm -rf "$work"' EXIT INT TERM
+cd "$work"
+"$netprops" import "$source/examples/small-design.json" design >/dev/null
+"$netprops" import "$source/tests/scenarios/designs/nonets.json" nonets >/dev/null
+for copy in invalid noprefs noclasses badclasses readonly; do
+    cp -R design "$copy"
+done
+mkdir missing
+printf 'this is no database\n' >invalid/ZuzOroriDB.npr
+rm noprefs/JobPrefsDB.jpf
+rm noclasses/NetClassDB.ncl
+printf 'this is no net-class database\n' >badclasses/NetClassDB.ncl
+cp "$source/tests/scenarios/designs/readonly.prj" readonly/design.prj
+cp "$source/tests/scenarios/designs/readonly.pcb" readonly/design.pcb
+set +e
+"$netprops" script "$source/tests/scenarios/$script"
