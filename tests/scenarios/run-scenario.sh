@@ -16,6 +16,9 @@ script=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/netprops-scenario.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 cd "$work"
+# The registry of this run only: window placements stay out of the user's.
+NETPROPS_CONFIG_HOME="$work/config"
+export NETPROPS_CONFIG_HOME
 "$netprops" import "$source/examples/small-design.json" design >/dev/null
 "$netprops" import "$source/tests/scenarios/designs/nonets.json" nonets >/dev/null
 for copy in invalid noprefs noclasses badclasses readonly; do
