@@ -244,6 +244,23 @@ void RegisterExpectations(CScriptRunner& runner, const Session& s) {
                          ParseNumber(c.args[1], "ROW");
                          ParseNumber(c.args[2], "COL");
                      }});
+    runner.Register({"expect editable", 4, 4, "expect editable GRID ROW COL yes|no",
+                     [s](CScriptRunner&, const ScriptCommand& c) {
+                         CGridDriver grid = GridOf(*s, c.args[0]);
+                         const bool want = ParseOnOff(c.args[3], "yes", "no");
+                         const bool seen = grid.Grid().IsCellEditable(
+                             ParseNumber(c.args[1], "ROW"), ParseNumber(c.args[2], "COL"));
+                         if (want != seen) {
+                             throw ExpectationFailed("cell " + c.args[1] + "," + c.args[2] +
+                                                         (want ? " editable" : " not editable"),
+                                                     seen ? "editable" : "not editable");
+                         }
+                     },
+                     [](const ScriptCommand& c) {
+                         ParseNumber(c.args[1], "ROW");
+                         ParseNumber(c.args[2], "COL");
+                         ParseOnOff(c.args[3], "yes", "no");
+                     }});
     runner.Register({"expect selected", 2, 2, "expect selected GRID ROWS",
                      [s](CScriptRunner&, const ScriptCommand& c) {
                          CGridDriver grid = GridOf(*s, c.args[0]);

@@ -9,6 +9,9 @@
 #   noclasses/  the design without its NetClassDB.ncl
 #   badclasses/ the design with a NetClassDB.ncl that cannot be read
 #   readonly/   the design with a project whose back annotation may not run
+#   names/      the design with a project that lets net names be edited
+#   cae/, cad/  the design with a project whose schematic (CAE) or layout
+#               (CAD) net-class database is the newer one
 set -eu
 netprops=$1
 source=$2
@@ -21,7 +24,7 @@ NETPROPS_CONFIG_HOME="$work/config"
 export NETPROPS_CONFIG_HOME
 "$netprops" import "$source/examples/small-design.json" design >/dev/null
 "$netprops" import "$source/tests/scenarios/designs/nonets.json" nonets >/dev/null
-for copy in invalid noprefs noclasses badclasses readonly; do
+for copy in invalid noprefs noclasses badclasses readonly names cae cad; do
     cp -R design "$copy"
 done
 mkdir missing
@@ -31,5 +34,10 @@ rm noclasses/NetClassDB.ncl
 printf 'this is no net-class database\n' >badclasses/NetClassDB.ncl
 cp "$source/tests/scenarios/designs/readonly.prj" readonly/design.prj
 cp "$source/tests/scenarios/designs/readonly.pcb" readonly/design.pcb
+for project in names cae cad; do
+    cp "$source/tests/scenarios/designs/$project.prj" "$project/design.prj"
+    cp "$source/tests/scenarios/designs/readonly.pcb" "$project/design.pcb"
+    mkdir "$project/cdb"
+done
 set +e
 "$netprops" script "$source/tests/scenarios/$script"
