@@ -292,7 +292,12 @@ void RegisterExpectations(CScriptRunner& runner, const Session& s) {
          [](const ScriptCommand& c) { ParseOnOff(c.args[1], "yes", "no"); }});
     runner.Register({"expect text", 2, 2, "expect text CONTROL TEXT",
                      [s](CScriptRunner&, const ScriptCommand& c) {
-                         CWnd& control = ControlOf(*s, c.args[0], {}, "a control");
+                         CWnd& control = ControlOf(*s, c.args[0],
+                                                   {WndKind::Edit, WndKind::DropDownList,
+                                                    WndKind::ComboBox, WndKind::Static,
+                                                    WndKind::CheckBox, WndKind::PushButton,
+                                                    WndKind::GroupBox},
+                                                   "a control");
                          RequireText("text", c.args[1], control.GetWindowText());
                      }});
     runner.Register({"expect item", 4, 4, "expect item LIST ROW COL TEXT",
