@@ -10,6 +10,7 @@
 #   badclasses/ the design with a NetClassDB.ncl that cannot be read
 #   readonly/   the design with a project whose back annotation may not run
 #   names/      the design with a project that lets net names be edited
+#   ktsw/       the design with a project and the schematic's generic.diz
 #   cae/, cad/  the design with a project whose schematic (CAE) or layout
 #               (CAD) net-class database is the newer one
 set -eu
@@ -24,7 +25,7 @@ NETPROPS_CONFIG_HOME="$work/config"
 export NETPROPS_CONFIG_HOME
 "$netprops" import "$source/examples/small-design.json" design >/dev/null
 "$netprops" import "$source/tests/scenarios/designs/nonets.json" nonets >/dev/null
-for copy in invalid noprefs noclasses badclasses readonly names cae cad; do
+for copy in invalid noprefs noclasses badclasses readonly names cae cad ktsw; do
     cp -R design "$copy"
 done
 mkdir missing
@@ -34,10 +35,11 @@ rm noclasses/NetClassDB.ncl
 printf 'this is no net-class database\n' >badclasses/NetClassDB.ncl
 cp "$source/tests/scenarios/designs/readonly.prj" readonly/design.prj
 cp "$source/tests/scenarios/designs/readonly.pcb" readonly/design.pcb
-for project in names cae cad; do
+for project in names cae cad ktsw; do
     cp "$source/tests/scenarios/designs/$project.prj" "$project/design.prj"
     cp "$source/tests/scenarios/designs/readonly.pcb" "$project/design.pcb"
     mkdir "$project/cdb"
 done
+cp -R "$source/tests/scenarios/designs/generic.diz" ktsw/
 set +e
 "$netprops" script "$source/tests/scenarios/$script"
