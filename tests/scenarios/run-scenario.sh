@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs one scenario script in a fresh folder that holds the designs it
-# opens, then removes the folder. Usage: run-scenario.sh NETPROPS SOURCE_DIR SCRIPT
+# Runs one scenario script (a path below the source tree) in a fresh folder
+# that holds the designs it opens, then removes the folder.
+# Usage: run-scenario.sh NETPROPS SOURCE_DIR SCRIPT
 #   design/     the example design (examples/small-design.json)
 #   nonets/     a design whose database lists no nets
 #   invalid/    the design with a ZuzOroriDB.npr that is no database
@@ -42,4 +43,4 @@ for project in names cae cad ktsw; do
 done
 cp -R "$source/tests/scenarios/designs/generic.diz" ktsw/
 set +e
-"$netprops" script "$source/tests/scenarios/$script"
+"$netprops" script "$source/$script"
