@@ -94,6 +94,16 @@ TEST(Placement, NormalRectangleFlagsAndShowState) {
     EXPECT_EQ(SW_HIDE, wp.showCmd);
     EXPECT_EQ(moved.rcNormalPosition, wp.rcNormalPosition);
 
+    // Moved without sizing and without raising, then hidden by the same call.
+    unsigned long z = dlg.GetZOrder();
+    ASSERT_TRUE(dlg.SetWindowPos(-30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW));
+    EXPECT_EQ((CRect{-30, 40, -30 + 400, 40 + 300}), dlg.GetWindowRect());
+    EXPECT_EQ(z, dlg.GetZOrder());
+    ASSERT_TRUE(dlg.SetWindowPos(0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW));
+    EXPECT_FALSE(dlg.GetShowState());
+    EXPECT_GT((dlg.SetWindowPos(0, 0, 500, 200, SWP_NOMOVE), dlg.GetZOrder()), z);
+    EXPECT_EQ((CRect{-30, 40, 470, 240}), dlg.GetWindowRect());
+
     dlg.SetIcon(128, true);
     dlg.SetIcon(129, false);
     EXPECT_EQ(128u, dlg.GetIcon(true));
@@ -132,6 +142,40 @@ TEST(Lifetime, DeletingAnOpenDialogTakesItsWindowsDown) {
     EXPECT_EQ(nullptr, FromHandle(okHandle));
     EXPECT_EQ(nullptr, FromHandle(dlgHandle));
     EXPECT_TRUE(CKTDialog::GetOpenDialogs().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A dialog that keeps its placement when its window goes, as a host's
+// dialog remembers where the user left it.
+class CRememberingDialog : public CKTDialog {
+public:
+    CRememberingDialog() : CKTDialog(9000) {}
+    bool stored = false;
+    bool okStillThere = false;
+    WINDOWPLACEMENT last;
+
+protected:
+    void OnDestroy() override {
+        stored = GetWindowPlacement(&last);
+        okStillThere = GetDlgItem(IDOK) != nullptr && GetDlgItem(IDOK)->IsWindow();
+        EXPECT_FALSE(DestroyWindow()) << "already going";
+    }
+};
+
+TEST(Lifetime, OnDestroyStillSeesTheWindowAndItsControls) {
+    CRememberingDialog dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.SetWindowPos(100, 50, 0, 0, SWP_NOSIZE);
+    EXPECT_TRUE(dlg.DestroyWindow());
+    EXPECT_TRUE(dlg.stored);
+    EXPECT_TRUE(dlg.okStillThere);
+    EXPECT_EQ(100, dlg.last.rcNormalPosition.left);
+    EXPECT_EQ(50, dlg.last.rcNormalPosition.top);
+    EXPECT_FALSE(dlg.IsWindow());
+    EXPECT_FALSE(dlg.DestroyWindow());
 }
 
 } // namespace

@@ -130,8 +130,24 @@ TEST(Focus, LosingWindowLearnsWhoGetsIt) {
     EXPECT_EQ(&b, a.lostTo);
     EXPECT_EQ(&a, b.gotFrom);
     EXPECT_EQ(&b, CWnd::GetFocus());
+
+    // A button that takes the focus tells its parent, which can ask where the
+    // focus came from (the last list or edit a person used).
+    UINT focusedButton = 0;
+    CWnd* cameFrom = nullptr;
+    dlg.SetCommandHandler(IDOK, BN_SETFOCUS, [&] {
+        focusedButton = IDOK;
+        cameFrom = CWnd::GetPreviousFocus();
+    });
+    ASSERT_TRUE(dlg.GetDlgItemAs<CButton>(IDOK)->Click());
+    EXPECT_EQ(UINT(IDOK), focusedButton);
+    EXPECT_EQ(&b, cameFrom);
+    EXPECT_EQ(&a, b.gotFrom) << "unchanged: b only lost the focus";
+    EXPECT_EQ(dlg.GetDlgItem(IDOK), b.lostTo);
+
     dlg.DestroyWindow();
     EXPECT_EQ(nullptr, CWnd::GetFocus());
+    EXPECT_EQ(nullptr, CWnd::GetPreviousFocus()) << "gone with its window";
     EXPECT_FALSE(a.IsWindow());
 }
 

@@ -10,36 +10,38 @@
 #include "suite/dialoglib/Dialog.h"
 #include "suite/dialoglib/DialogTemplate.h"
 #include "suite/dialoglib/ListCtrl.h"
+#include "suite/dialoglib/TabCtrl.h"
 
 namespace {
 
 using platform::Language;
 
 TEST(DialogTemplates, EveryEnglishTemplateHasAMatchingJapaneseOne) {
-    const auto& all = DialogTemplates();
+    std::vector<const CDialogTemplate*> all;
+    for (const auto& t : DialogTemplates())
+        all.push_back(&t);
     ASSERT_FALSE(all.empty());
-    for (const auto& en : all) {
-        if (en.language != Language::English)
-            continue;
-        SCOPED_TRACE(en.source + " dialog " + std::to_string(en.id));
-        const CDialogTemplate* ja = nullptr;
-        for (const auto& t : all)
-            if (t.id == en.id && t.language == Language::Japanese)
-                ja = &t;
-        ASSERT_NE(nullptr, ja);
-        EXPECT_EQ(en.cx, ja->cx);
-        EXPECT_EQ(en.cy, ja->cy);
-        ASSERT_EQ(en.controls.size(), ja->controls.size());
-        for (size_t i = 0; i < en.controls.size(); ++i) {
-            const auto& a = en.controls[i];
-            const auto& b = ja->controls[i];
-            EXPECT_EQ(a.id, b.id) << "control " << i;
-            EXPECT_EQ(a.kindName, b.kindName) << "control " << a.id;
-            EXPECT_EQ(a.rect, b.rect) << "control " << a.id;
-            EXPECT_EQ(a.style, b.style) << "control " << a.id;
-            EXPECT_EQ(a.items, b.items) << "control " << a.id;
-        }
-    }
+    for (const auto& problem : CheckDialogTranslations(all))
+        ADD_FAILURE() << problem;
+}
+
+TEST(DialogTemplates, TranslationCheckNamesWhatDiffers) {
+    const char* text = "dialog 7801 en\nsize 10 10\ncontrol 1 button \"OK\" 0 0 5 5\nend\n"
+                       "dialog 7801 ja\nsize 10 10\ncontrol 1 button \"OK\" 0 0 5 6\nend\n"
+                       "dialog 7802 en\nsize 10 10\nend\n"
+                       "dialog 7803 en\nsize 10 10\ncontrol 1 edit \"\" 0 0 5 5\nend\n"
+                       "dialog 7803 ja\nsize 10 10\nend\n";
+    std::vector<CDialogTemplate> parsed;
+    CDialogTemplateError error;
+    ASSERT_TRUE(ParseDialogTemplates(text, "pairs.dlg", parsed, &error)) << error.ToString();
+    std::vector<const CDialogTemplate*> all;
+    for (const auto& t : parsed)
+        all.push_back(&t);
+    std::vector<std::string> expected = {
+        "pairs.dlg:1: dialog 7801: control 1 (line 3) differs in Japanese (line 7)",
+        "pairs.dlg:9: dialog 7802: no Japanese template",
+        "pairs.dlg:12: dialog 7803: the Japanese template has 0 controls, not 1"};
+    EXPECT_EQ(expected, CheckDialogTranslations(all));
 }
 
 TEST(DialogTemplates, BuildsTheControlsInEitherLanguage) {
@@ -93,6 +95,23 @@ TEST(DialogTemplates, DialogUnitsBecomePixelsWithTheFont) {
     EXPECT_EQ(600, dlg.GetWindowRect().Width());
     EXPECT_EQ((260 * 13 + 4) / 8, dlg.GetWindowRect().Height());
     dlg.DestroyWindow();
+}
+
+TEST(DialogTemplates, ControlCreatedIntoASlotTakesItsRectangleAndPlace) {
+    CKTDialog dlg(9000);
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_EQ(nullptr, dlg.GetDlgItem(9181));
+    const CDialogTemplate* t = FindDialogTemplate(9000);
+    CKtNVTabCtrlSheet sheet;
+    ASSERT_TRUE(sheet.Create(9181, &dlg));
+    EXPECT_EQ(t->ToPixels(t->FindControl(9181)->rect), sheet.GetWindowRect());
+    ASSERT_FALSE(dlg.GetChildren().empty());
+    EXPECT_EQ(&sheet, dlg.GetChildren().front()) << "first in the template, first in order";
+    EXPECT_EQ(t->controls.size(), dlg.GetChildren().size());
+    CKtNVTabCtrlSheet second;
+    EXPECT_FALSE(second.Create(9181, &dlg)) << "the slot is taken";
+    dlg.DestroyWindow();
+    EXPECT_FALSE(sheet.IsWindow());
 }
 
 TEST(DialogTemplates, ListColumnsComeFromTheTemplate) {

@@ -50,6 +50,12 @@ public:
     // BN_CLICKED. Refused when the button is disabled or not visible.
     CUserActionResult Click();
 
+protected:
+    // The parent hears BN_SETFOCUS and BN_KILLFOCUS (CWnd::GetPreviousFocus
+    // then names the window the focus came from).
+    void OnSetFocus(CWnd*) override { NotifyParent(BN_SETFOCUS); }
+    void OnKillFocus(CWnd*) override { NotifyParent(BN_KILLFOCUS); }
+
 private:
     UINT m_icon = 0;
     int m_iconCx = 0;
@@ -91,6 +97,8 @@ public:
 protected:
     // Every change of the text, by the program or the user, tells the parent.
     void OnSetText() override { NotifyParent(EN_CHANGE); }
+    void OnSetFocus(CWnd*) override { NotifyParent(EN_SETFOCUS); }
+    void OnKillFocus(CWnd*) override { NotifyParent(EN_KILLFOCUS); }
 
 private:
     bool m_modified = false;

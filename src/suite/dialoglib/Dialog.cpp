@@ -71,7 +71,10 @@ bool CKTDialog::BuildFromTemplate(CWnd* pParent, bool asChild, const CRect& chil
         DestroyWindow();
         return false;
     }
-    Changed(WndChange::Created);
+    // A page was announced by CreateChild; a top-level dialog is announced
+    // once its controls exist.
+    if (!asChild)
+        Changed(WndChange::Created);
     return true;
 }
 
@@ -279,6 +282,30 @@ void CKTDialog::Restore() {
     MoveWindow(m_normalRect);
     ShowWindow(true);
     Changed(WndChange::Style);
+}
+
+bool CKTDialog::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
+    if (!IsWindow())
+        return false;
+    CRect r = GetWindowRect();
+    if (!(flags & SWP_NOSIZE)) {
+        r.right = r.left + std::max(0, cx);
+        r.bottom = r.top + std::max(0, cy);
+    }
+    if (!(flags & SWP_NOMOVE)) {
+        int w = r.Width(), h = r.Height();
+        r = CRect{x, y, x + w, y + h};
+    }
+    MoveWindow(r);
+    if (m_showState == SW_SHOWNORMAL)
+        m_normalRect = r;
+    if (!(flags & SWP_NOZORDER))
+        BringWindowToTop();
+    if (flags & SWP_SHOWWINDOW)
+        ShowWindow(true);
+    if (flags & SWP_HIDEWINDOW)
+        ShowWindow(false);
+    return true;
 }
 
 void CKTDialog::BringWindowToTop() {

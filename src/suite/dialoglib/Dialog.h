@@ -15,6 +15,12 @@ inline constexpr UINT SW_HIDE = 0;
 inline constexpr UINT SW_SHOWNORMAL = 1;
 inline constexpr UINT SW_SHOWMINIMIZED = 2;
 inline constexpr UINT SW_SHOWMAXIMIZED = 3;
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOACTIVATE = 0x0010;
+inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
+inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
 inline constexpr UINT WPF_SETMINPOSITION = 0x0001;
 inline constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
 
@@ -74,10 +80,16 @@ public:
     bool GetWindowPlacement(WINDOWPLACEMENT* placement) const;
     bool SetWindowPlacement(const WINDOWPLACEMENT* placement);
     UINT GetShowCommand() const; // SW_HIDE, SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED
+    bool IsIconic() const { return GetShowCommand() == SW_SHOWMINIMIZED; }
+    bool IsZoomed() const { return GetShowCommand() == SW_SHOWMAXIMIZED; }
     void Minimize();
     void Maximize();
     void Restore();
 
+    // Moves (unless SWP_NOMOVE) to (x, y), sizes (unless SWP_NOSIZE) to
+    // cx by cy, raises it (unless SWP_NOZORDER), shows or hides it
+    // (SWP_SHOWWINDOW, SWP_HIDEWINDOW). False when there is no window.
+    bool SetWindowPos(int x, int y, int cx, int cy, UINT flags);
     // Brings the window to the top of the window order.
     void BringWindowToTop();
     // Position in the window order; a greater value is nearer the top.

@@ -473,6 +473,53 @@ const CDialogTemplate* FindDialogTemplate(UINT id) {
     return FindDialogTemplate(id, platform::CurrentLanguage());
 }
 
+std::vector<std::string>
+CheckDialogTranslations(const std::vector<const CDialogTemplate*>& templates) {
+    std::vector<std::string> problems;
+    for (const CDialogTemplate* en : templates) {
+        if (en->language != platform::Language::English)
+            continue;
+        std::string where = en->source + ":" + std::to_string(en->line) + ": dialog " +
+                            std::to_string(en->id) + ": ";
+        const CDialogTemplate* ja = nullptr;
+        for (const CDialogTemplate* t : templates)
+            if (t->id == en->id && t->language == platform::Language::Japanese)
+                ja = t;
+        if (!ja) {
+            problems.push_back(where + "no Japanese template");
+            continue;
+        }
+        if (en->cx != ja->cx || en->cy != ja->cy)
+            problems.push_back(where + "the Japanese template has another size");
+        if (en->controls.size() != ja->controls.size()) {
+            problems.push_back(where + "the Japanese template has " +
+                               std::to_string(ja->controls.size()) + " controls, not " +
+                               std::to_string(en->controls.size()));
+            continue;
+        }
+        for (size_t i = 0; i < en->controls.size(); ++i) {
+            const auto& a = en->controls[i];
+            const auto& b = ja->controls[i];
+            auto columnsDiffer = [&] {
+                if (a.columns.size() != b.columns.size())
+                    return true;
+                for (size_t c = 0; c < a.columns.size(); ++c)
+                    if (a.columns[c].width != b.columns[c].width)
+                        return true;
+                return false;
+            };
+            if (a.id != b.id || a.kindName != b.kindName || a.rect != b.rect ||
+                a.style != b.style || a.hidden != b.hidden || a.disabled != b.disabled ||
+                a.checked != b.checked || a.icon != b.icon || a.iconCx != b.iconCx ||
+                a.iconCy != b.iconCy || a.limit != b.limit || a.items != b.items || columnsDiffer())
+                problems.push_back(where + "control " + std::to_string(a.id) + " (line " +
+                                   std::to_string(a.line) + ") differs in Japanese (line " +
+                                   std::to_string(b.line) + ")");
+        }
+    }
+    return problems;
+}
+
 namespace {
 
 std::unique_ptr<CWnd> NewControl(const CDialogControlTemplate& c) {

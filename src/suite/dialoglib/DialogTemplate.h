@@ -76,6 +76,12 @@ bool AddDialogTemplates(std::string_view text, const std::string& source,
 const CDialogTemplate* FindDialogTemplate(UINT id, platform::Language language);
 const CDialogTemplate* FindDialogTemplate(UINT id); // current language
 
+// Checks that every English template among `templates` has a Japanese one
+// with the same size and the same controls (ID, kind, rectangle, flags,
+// items, columns) in the same order. One line per problem; none when all agree.
+std::vector<std::string>
+CheckDialogTranslations(const std::vector<const CDialogTemplate*>& templates);
+
 // Creates the controls of a template as children of parent, owned by it, in
 // template order. Placeholders (tab, grid, custom) reserve their rectangle
 // for the control the code creates with that ID.

@@ -82,6 +82,10 @@ public:
     CUserActionResult DoubleClick(int row);
     CUserActionResult ClickHeader(int column);
 
+protected:
+    void OnSetFocus(CWnd*) override { NotifyParent(NM_SETFOCUS); }
+    void OnKillFocus(CWnd*) override { NotifyParent(NM_KILLFOCUS); }
+
 private:
     bool ValidRow(int index) const { return index >= 0 && index < GetItemCount(); }
     void ContentChanged();

@@ -53,17 +53,35 @@ inline constexpr UINT VK_DELETE = 0x2E;
 // Window messages the library itself sends. Registered messages start at
 // 0xC000 (see RegisterWindowMessage).
 inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_HELP = 0x0053; // lParam: a HELPINFO*
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_USER = 0x0400;
+
+// What a help request is about (WM_HELP).
+inline constexpr int HELPINFO_WINDOW = 1;
+inline constexpr int HELPINFO_MENUITEM = 2;
+struct HELPINFO {
+    UINT cbSize = 28; // the size of the record in its classic 32-bit layout
+    int iContextType = HELPINFO_WINDOW;
+    int iCtrlId = 0;
+    std::uint64_t hItemHandle = 0; // the window's handle (HWND)
+    DWORD dwContextId = 0;
+    CPoint MousePos;
+};
 
 // Notification codes a control passes with its ID to its parent.
 inline constexpr UINT BN_CLICKED = 0;
 inline constexpr UINT BN_DOUBLECLICKED = 5;
+inline constexpr UINT BN_SETFOCUS = 6;
+inline constexpr UINT BN_KILLFOCUS = 7;
 inline constexpr UINT EN_CHANGE = 0x0300;
+inline constexpr UINT EN_SETFOCUS = 0x0100;
 inline constexpr UINT EN_KILLFOCUS = 0x0200;
 inline constexpr UINT CBN_SELCHANGE = 1;
 inline constexpr UINT CBN_EDITCHANGE = 5;
 inline constexpr UINT NM_CLICK = 0xFFFE;      // -2 as UINT
 inline constexpr UINT NM_DBLCLK = 0xFFFD;     // -3
 inline constexpr UINT NM_RCLICK = 0xFFFB;     // -5
+inline constexpr UINT NM_SETFOCUS = 0xFFF9;   // -7
+inline constexpr UINT NM_KILLFOCUS = 0xFFF8;  // -8
 inline constexpr UINT TCN_SELCHANGE = 0xFDD9; // -551

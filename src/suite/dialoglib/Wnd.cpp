@@ -10,6 +10,7 @@ namespace {
 
 IWndFrontEnd* g_frontEnd = nullptr;
 CWnd* g_focus = nullptr;
+HWND g_previousFocus = 0; // the window that had the focus before g_focus
 HWND g_nextHandle = 1;
 
 std::unordered_map<HWND, CWnd*>& LiveWindows() {
@@ -132,14 +133,23 @@ bool CWnd::CreateChild(UINT nID, CWnd* pParent, const CRect& rect, DWORD style) 
     m_nID = nID;
     m_style = style;
     m_rect = rect;
+    size_t order = pParent->m_children.size();
     if (placeholder) {
         if (rect == CRect{})
             m_rect = placeholder->m_rect;
         m_visible = placeholder->m_visible;
+        // The control takes the placeholder's place in the child order, so
+        // that the label before it still names it and the tab order holds.
+        auto& siblings = pParent->m_children;
+        order = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), placeholder) -
+                                    siblings.begin());
         placeholder->DestroyWindow();
     }
     RegisterHandle();
     AttachToParent(pParent);
+    auto& siblings = pParent->m_children;
+    if (order < siblings.size() - 1)
+        std::rotate(siblings.begin() + order, siblings.end() - 1, siblings.end());
     Changed(WndChange::Created);
     return true;
 }
@@ -170,8 +180,13 @@ void CWnd::DestroyChildren() {
 }
 
 bool CWnd::DestroyWindow() {
-    if (m_hWnd == 0)
+    if (m_hWnd == 0 || m_destroying)
         return false;
+    m_destroying = true;
+    HWND self = m_hWnd;
+    OnDestroy();
+    if (!FromHandle(self)) // OnDestroy deleted the object: nothing more to do
+        return true;
     if (g_focus == this)
         g_focus = nullptr;
     Changed(WndChange::Destroyed);
@@ -179,6 +194,7 @@ bool CWnd::DestroyWindow() {
     LiveWindows().erase(m_hWnd);
     m_hWnd = 0;
     DetachFromParent();
+    m_destroying = false;
     PostNcDestroy();
     return true;
 }
@@ -262,9 +278,14 @@ void CWnd::SetFocus() {
     // The losing window's handler may have destroyed this one.
     if (!FromHandle(self))
         return;
+    g_previousFocus = old ? old->m_hWnd : 0;
     g_focus = this;
     OnSetFocus(old);
     Changed(WndChange::Focus);
+}
+
+CWnd* CWnd::GetPreviousFocus() {
+    return FromHandle(g_previousFocus);
 }
 
 CWnd* CWnd::GetFocus() {

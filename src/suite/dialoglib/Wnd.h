@@ -17,7 +17,7 @@ class CWnd;
 
 // What changed on a window; the view reads the new state from the window.
 enum class WndChange {
-    Created,   // the window now exists (after its controls are created)
+    Created,   // the window now exists (a top-level dialog: once its controls do)
     Destroyed, // the window is going away; drop every reference to it
     Text,      // caption or content text
     Visible,
@@ -125,6 +125,9 @@ public:
     // OnKillFocus with the window getting it, then that one gets OnSetFocus.
     void SetFocus();
     static CWnd* GetFocus();
+    // The window that had the focus before the one that has it now; null
+    // when none had, or when that window is gone.
+    static CWnd* GetPreviousFocus();
 
     // Messages. SendMessage runs the handler before it returns; PostMessage
     // queues the message for the event loop (false when there is no window).
@@ -160,6 +163,9 @@ protected:
     // After the text changed, by the program or the user.
     virtual void OnSetText() {}
     virtual void OnKillFocus(CWnd* /*pNewWnd*/) {}
+    // The window is about to go: it and its children still exist (a dialog
+    // stores its placement here).
+    virtual void OnDestroy() {}
     // After the window is gone; a modeless dialog deletes itself here.
     virtual void PostNcDestroy() {}
 
@@ -186,6 +192,7 @@ private:
     DWORD m_style = 0;
     bool m_visible = true;
     bool m_enabled = true;
+    bool m_destroying = false; // inside OnDestroy: a second DestroyWindow is ignored
     std::vector<IWndView*> m_views;
     std::vector<std::pair<UINT, MessageHandler>> m_messageHandlers;
     struct CommandEntry {

@@ -43,6 +43,10 @@ CHeadlessFrontEnd::CHeadlessFrontEnd() : m_previousFrontEnd(WndFrontEnd()) {
 }
 
 CHeadlessFrontEnd::~CHeadlessFrontEnd() {
+    // Windows that outlive the front end must not call back into it.
+    for (HWND hwnd : m_watched)
+        if (CWnd* wnd = FromHandle(hwnd))
+            wnd->RemoveView(this);
     platform::InstallMessageBoxService(nullptr);
     InstallWndFrontEnd(m_previousFrontEnd);
     InstallEventLoop(nullptr);
@@ -83,12 +87,15 @@ bool CHeadlessFrontEnd::TakeMessage(ShownBox* box) {
 void CHeadlessFrontEnd::OnWndCreated(CWnd& wnd) {
     WndKind kind = wnd.GetKind();
     if (kind == WndKind::PushButton || kind == WndKind::Dialog ||
-        (kind == WndKind::Edit && wnd.GetDlgCtrlID() == m_statusLineId))
+        (kind == WndKind::Edit && wnd.GetDlgCtrlID() == m_statusLineId)) {
         wnd.AddView(this);
+        m_watched.insert(wnd.GetSafeHwnd());
+    }
 }
 
 void CHeadlessFrontEnd::OnWndDestroyed(CWnd& wnd) {
     wnd.RemoveView(this);
+    m_watched.erase(wnd.GetSafeHwnd());
 }
 
 void CHeadlessFrontEnd::OnWndChanged(CWnd& wnd, WndChange change) {

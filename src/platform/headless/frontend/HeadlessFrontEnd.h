@@ -5,6 +5,7 @@
 // every message box (text and the answer given), every text of the status
 // line, dialogs opening and closing, and changes of button states.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ private:
     size_t m_taken = 0;
     std::vector<std::string> m_transcript;
     std::function<void(const std::string&)> m_sink;
+    std::set<HWND> m_watched; // windows this front end is a view of
 };
 
 // "button 3 "&Apply" enabled" and the like: how the transcript names a window.
