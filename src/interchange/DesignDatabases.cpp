@@ -3,6 +3,7 @@
 #include "units/UConvert.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace interchange {
@@ -339,7 +340,10 @@ bool ReadDatabases(CZuzOroriDB& db, const CNetClassDB& netClassDb, const CJobPre
         out.number = number;
         if (lengthTolerance != 0.0) {
             out.lengthTolerance =
-                CDesignLength{lengthTolerance, lengthUnit >= 0 && lengthUnit <= 3 ? lengthUnit : 3};
+                lengthUnit >= 0 && lengthUnit <= 3
+                    ? CDesignLength{lengthTolerance, lengthUnit}
+                    : FromCount(static_cast<std::int32_t>(std::lround(lengthTolerance)), lengthUnit,
+                                design.baseUnit);
         }
         if (delayTolerance != 0.0) {
             out.delayTolerance = CDesignDelay{delayTolerance, delayUnit};
@@ -368,11 +372,12 @@ bool ReadDatabases(CZuzOroriDB& db, const CNetClassDB& netClassDb, const CJobPre
 
     double timeTolerance = 0.0;
     int timeUnit = 0;
-    if (db.GetDelayFormulaToleranceDelay(timeTolerance, timeUnit) == 0) {
+    // A tolerance of 0 is one that was never set.
+    if (db.GetDelayFormulaToleranceDelay(timeTolerance, timeUnit) == 0 && timeTolerance != 0.0) {
         design.tolerances.timeNs = timeTolerance;
     }
     std::int32_t distance = 0;
-    if (db.GetDelayFormulaToleranceDistInUnits(distance) == 0) {
+    if (db.GetDelayFormulaToleranceDistInUnits(distance) == 0 && distance != 0) {
         design.tolerances.distanceBaseUnits = distance;
     }
 
