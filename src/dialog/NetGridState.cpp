@@ -59,6 +59,14 @@ long DatabaseNetCount() {
 
 } // namespace
 
+void ReserveRows(CKtGridCtrl& grid, int rows) {
+    // Adding the last row first makes the grid grow once; growing it row by
+    // row as the cells are set costs time with the square of the rows.
+    if (rows > grid.GetRowCount() && grid.GetColCount() > 0) {
+        grid.SetItem("", rows, 1);
+    }
+}
+
 CGridRestrictions RestrictionsForHost() {
     const auto& host = app::HostState();
     CGridRestrictions r;
@@ -218,6 +226,11 @@ void CNetGridState::ResyncGrid(CKtGridCtrl* source, CKtGridCtrl* target) {
     }
     target->SetGridLock(0);
     const int rows = source->GetRowCount();
+    int filled = 0;
+    while (filled < rows && RecordOf(*source, filled + 1)) {
+        ++filled;
+    }
+    ReserveRows(*target, filled);
     for (int r = 1; r <= rows; ++r) {
         CZuzOroriDBNet* net = RecordOf(*source, r);
         if (!net) {

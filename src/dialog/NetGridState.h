@@ -174,6 +174,9 @@ using NetClassSyncReader = std::string (*)();
 void SetNetClassSyncReader(NetClassSyncReader reader); // null: the project file
 std::string ReadNetClassSync();
 
+// Makes the grid hold at least `rows` rows before a fill sets their cells.
+void ReserveRows(CKtGridCtrl& grid, int rows);
+
 // Match of a FindNet pattern against a net name, ignoring case.
 bool NetNameMatches(const std::string& pattern, const std::string& name);
 

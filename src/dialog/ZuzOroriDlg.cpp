@@ -169,6 +169,8 @@ void CZuzOroriDlg::FillNetOrderGrid() {
         return;
     }
     m_listedCount = static_cast<int>(host.ZuzOroriDb->GetNetCount());
+    CKtGridCtrl& grid = *page.GetGrid();
+    ReserveRows(grid, m_listedCount);
     bool first = true;
     for (int i = 1; i <= m_listedCount;) {
         auto record = std::make_unique<CZuzOroriDBNet>();
@@ -185,6 +187,10 @@ void CZuzOroriDlg::FillNetOrderGrid() {
         } else {
             --m_listedCount;
         }
+    }
+    // Rows reserved for nets that were not listed go again.
+    if (grid.GetRowCount() > m_listedCount) {
+        grid.DeleteRows(m_listedCount + 1, grid.GetRowCount());
     }
 }
 
