@@ -11,6 +11,7 @@
 #include "script/ScriptLexer.h"
 #include "script/ScriptRunner.h"
 #include "script/Session.h"
+#include "script/SessionContext.h"
 #include "zuzorori/Zuzorori.h"
 
 #include <iostream>
@@ -60,7 +61,7 @@ std::string HostCall(const std::string& line) {
 
 int RunOpen(const OpenArgs& args) {
     script::CScriptRunner runner(std::cout);
-    script::RegisterAllCommands(runner);
+    const auto session = script::RegisterAllCommands(runner);
     auto readLine = [](std::string& line) {
         return static_cast<bool>(std::getline(std::cin, line));
     };
@@ -83,9 +84,13 @@ int RunOpen(const OpenArgs& args) {
         return netprops::cli::kExitBadInput;
     }
     if (!args.modeless) {
-        // The modal dialog took its input while it was open; it has ended.
-        return CZuzororiApp::m_pMainDlg || runner.AnyLineFailed() ? netprops::cli::kExitFailed
-                                                                  : netprops::cli::kExitOk;
+        // The modal dialog took its input while it was open and has ended:
+        // 0 is a refusal (its message said why), -1 a dialog still open when
+        // the input ended.
+        const std::string& result = session->m_lastResult;
+        return result == "0" || result == "-1" || runner.AnyLineFailed()
+                   ? netprops::cli::kExitFailed
+                   : netprops::cli::kExitOk;
     }
     if (!CZuzororiApp::m_pMainDlg) {
         return netprops::cli::kExitFailed;
