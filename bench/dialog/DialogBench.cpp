@@ -1,9 +1,10 @@
-// Opening the "Net Properties" dialog on a large design against loading its
+// Opening the "Net Properties" dialog on the demo design against loading its
 // databases alone, and the grid operations a person runs on every net: a
 // header sort, a page switch that refills the rows, a find, select-all and a
 // class applied to all rows. Each runs at 10,000 and 100,000 nets.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 #include "app/HostState.h"
 #include "components/db/ZuzOroriDB.h"
 #include "dialog/ZuzOroriDlg.h"
+#include "interchange/DemoDesign.h"
 #include "platform/MessageBox.h"
 #include "suite/db/JobPrefsDB.h"
 #include "suite/db/NetClassDB.h"
@@ -34,27 +36,12 @@ const std::string& DesignFolder(int nets) {
         ("netprops_bench_dialog_" + std::to_string(::getpid()) + "_" + std::to_string(nets));
     fs::create_directories(dir);
     setenv("NETPROPS_CONFIG_HOME", (dir / "config").c_str(), 1);
-    CZuzOroriDB db;
-    db.NewDatabase(0);
-    const char* classes[] = {"(Default)", "CLK", "DDR", "PWR"};
-    for (int i = 1; i <= nets; ++i) {
-        CZuzOroriDBNet net;
-        db.NewNet(net, "NET" + std::to_string(i), classes[i % 4]);
-        CZuzOroriDBPin pin;
-        net.NewPin(pin, "U" + std::to_string(i), "1", "S");
-        net.NewPin(pin, "R" + std::to_string(i), "2", "L");
-        if (i % 3 == 0) {
-            net.SetOrderTypeForce();
-        }
+    std::string error;
+    if (interchange::WriteDemo(dir.string(), nets, interchange::kDemoDefaultSeed, error) !=
+        interchange::DesignResult::Ok) {
+        std::fprintf(stderr, "demo design: %s\n", error.c_str());
+        std::exit(2);
     }
-    db.Save((dir / "ZuzOroriDB.npr").c_str());
-    CNetClassDB ncl;
-    for (const char* c : classes) {
-        ncl.NewNetClass(c);
-    }
-    ncl.Save((dir / "NetClassDB.ncl").c_str());
-    CJobPrefsDB prefs;
-    prefs.Save((dir / "JobPrefsDB.jpf").c_str());
     return folders[nets] = dir.string();
 }
 
@@ -144,8 +131,12 @@ void BM_PageSwitchWithResync(benchmark::State& state) {
 }
 
 void BM_FindLastNet(benchmark::State& state) {
-    const std::string pattern = "*ET" + std::to_string(state.range(0));
+    std::string pattern;
     OnOpenDialog(state, [&](dialog::CZuzOroriDlg& dlg, benchmark::State&) {
+        if (pattern.empty()) {
+            auto* grid = dlg.GetGridState().GetGrid(dialog::NetPage::NetOrder);
+            pattern = "*" + grid->GetItemString(grid->GetRowCount(), 2);
+        }
         dlg.GetGridState().FindPositionRules = 0;
         benchmark::DoNotOptimize(dlg.GetGridState().FindNet(pattern, dialog::FindScope::NetRules));
     });

@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "project/ProjectSettings.h"
+#include "suite/dialoglib/WaitCursor.h"
 #include "suite/stringex/StringEx.h"
 
 namespace dialog {
@@ -187,6 +188,14 @@ int CNetGridState::MarkChanged(CKtGridCtrl& grid, int col) {
     }
     m_shell.ShowChanged();
     return 1;
+}
+
+void CNetGridState::RecountIfStale(CKtGridCtrl& grid) {
+    // A save leaves the count at 0 while the grid still shows its selection;
+    // an edit before the next click acts on the rows the person sees.
+    if (SelectedRowCount == 0 && grid.GetSelectedRowCount() > 0) {
+        CountSelectedRows(grid);
+    }
 }
 
 int CNetGridState::CountSelectedRows(CKtGridCtrl& grid) {
@@ -372,6 +381,7 @@ int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className
     if (!host.ZuzOroriDb) {
         return 0;
     }
+    RecountIfStale(grid);
     const bool isNew = !HasClassName(className);
     const int count = std::min<int>(SelectedRowCount, static_cast<int>(SelectedRows.size()));
 
@@ -438,6 +448,7 @@ int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className
 
 int CNetGridState::RenameNet(CKtGridCtrl& grid, int row, const std::string& newName) {
     auto& host = app::HostState();
+    RecountIfStale(grid);
     if (SelectedRowCount != 1 || !host.ZuzOroriDb) {
         return 0;
     }
@@ -563,6 +574,7 @@ void CNetGridState::ShowPage(INetGridPage& page) {
     if (!grid) {
         return;
     }
+    CWaitCursor wait;
     if (!PreviousGrid) {
         PreviousGrid = GetGrid(NetPage::NetOrder);
     }

@@ -127,6 +127,8 @@ public:
     // --- Operations -----------------------------------------------------------
     int MarkChanged(CKtGridCtrl& grid, int col);
     int CountSelectedRows(CKtGridCtrl& grid);
+    // Counts the grid's selection again when the shared count was cleared.
+    void RecountIfStale(CKtGridCtrl& grid);
     void ShowSelectionStatus(CKtGridCtrl& grid);
     // Fills row r of the grid of `page` from the record: columns 1 and 2, the
     // user data and the page's own columns.
