@@ -1,5 +1,6 @@
 #include "interchange/DesignDatabases.h"
 
+#include "interchange/DesignJson.h"
 #include "units/UConvert.h"
 
 #include <algorithm>
@@ -392,6 +393,19 @@ bool ReadDatabases(CZuzOroriDB& db, const CNetClassDB& netClassDb, const CJobPre
     design.planeNets = jobPrefsDb.GetPlaneNets();
     design.referenceDesignators = logicDb.GetRefDes();
     return true;
+}
+
+bool DatabasesToJson(CZuzOroriDB& zuzOroriDb, const CNetClassDB* netClassDb,
+                     const CJobPrefsDB* jobPrefsDb, const CLogicDB* logicDb, std::string& json,
+                     std::string& error) {
+    const CNetClassDB noNetClasses;
+    const CJobPrefsDB noJobPrefs;
+    const CLogicDB noLogic;
+    CDesign design;
+    return ReadDatabases(zuzOroriDb, netClassDb ? *netClassDb : noNetClasses,
+                         jobPrefsDb ? *jobPrefsDb : noJobPrefs, logicDb ? *logicDb : noLogic,
+                         design, error) &&
+           WriteDesignJson(design, json, error);
 }
 
 } // namespace interchange
