@@ -57,6 +57,17 @@ TEST(StartupMessages, EachLoadStatusAndNetClassCodeHasItsMessage) {
     }
 }
 
+TEST(StartupMessages, JapaneseTextsKeepTheCode) {
+    platform::SetLanguage(platform::Language::Japanese);
+    const std::string text = app::NetClassFailureMessage(28);
+    const std::string english = platform::LoadString(10052, platform::Language::English);
+    platform::ClearLanguageSetting();
+    EXPECT_NE(text.find("28"), std::string::npos) << text;
+    EXPECT_EQ(text.find("%d"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Could not Load"), std::string::npos)
+        << "not the English text: " << english;
+}
+
 class LogicDbLinkTest : public ::testing::Test {
 protected:
     std::string WriteLogicDb(const std::vector<std::string>& refDes) {
