@@ -292,12 +292,12 @@ void RegisterExpectations(CScriptRunner& runner, const Session& s) {
          [](const ScriptCommand& c) { ParseOnOff(c.args[1], "yes", "no"); }});
     runner.Register({"expect text", 2, 2, "expect text CONTROL TEXT",
                      [s](CScriptRunner&, const ScriptCommand& c) {
-                         CWnd& control = ControlOf(*s, c.args[0],
-                                                   {WndKind::Edit, WndKind::DropDownList,
-                                                    WndKind::ComboBox, WndKind::Static,
-                                                    WndKind::CheckBox, WndKind::PushButton,
-                                                    WndKind::GroupBox},
-                                                   "a control");
+                         CWnd& control =
+                             ControlOf(*s, c.args[0],
+                                       {WndKind::Edit, WndKind::DropDownList, WndKind::ComboBox,
+                                        WndKind::Static, WndKind::CheckBox, WndKind::PushButton,
+                                        WndKind::GroupBox},
+                                       "a control");
                          RequireText("text", c.args[1], control.GetWindowText());
                      }});
     runner.Register({"expect item", 4, 4, "expect item LIST ROW COL TEXT",
@@ -372,30 +372,30 @@ int Number(const std::string& text) {
 }
 
 std::string RectText(const CRect& r) {
-    return std::to_string(r.left) + " " + std::to_string(r.top) + " " +
-           std::to_string(r.Width()) + " " + std::to_string(r.Height());
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.Width()) +
+           " " + std::to_string(r.Height());
 }
 
 // Where windows are: the desktop's work area, a person moving the window in
 // front, and where it is.
 void RegisterWindowPlacement(CScriptRunner& runner, const Session& s) {
-    runner.Register({"desktop", 4, 4, "desktop LEFT TOP RIGHT BOTTOM",
-                     [](CScriptRunner&, const ScriptCommand& c) {
-                         platform::HeadlessDesktop().SetWorkArea(
-                             {Number(c.args[0]), Number(c.args[1]), Number(c.args[2]),
-                              Number(c.args[3])});
-                     },
-                     CheckNumbers});
-    runner.Register({"move", 4, 4, "move LEFT TOP WIDTH HEIGHT",
-                     [s](CScriptRunner& r, const ScriptCommand& c) {
-                         CKTDialog& dlg = DialogInFront(*s);
-                         const int left = Number(c.args[0]);
-                         const int top = Number(c.args[1]);
-                         dlg.MoveWindow(
-                             {left, top, left + Number(c.args[2]), top + Number(c.args[3])});
-                         r.Say("window at " + RectText(dlg.GetWindowRect()));
-                     },
-                     CheckNumbers});
+    runner.Register(
+        {"desktop", 4, 4, "desktop LEFT TOP RIGHT BOTTOM",
+         [](CScriptRunner&, const ScriptCommand& c) {
+             platform::HeadlessDesktop().SetWorkArea(
+                 {Number(c.args[0]), Number(c.args[1]), Number(c.args[2]), Number(c.args[3])});
+         },
+         CheckNumbers});
+    runner.Register(
+        {"move", 4, 4, "move LEFT TOP WIDTH HEIGHT",
+         [s](CScriptRunner& r, const ScriptCommand& c) {
+             CKTDialog& dlg = DialogInFront(*s);
+             const int left = Number(c.args[0]);
+             const int top = Number(c.args[1]);
+             dlg.MoveWindow({left, top, left + Number(c.args[2]), top + Number(c.args[3])});
+             r.Say("window at " + RectText(dlg.GetWindowRect()));
+         },
+         CheckNumbers});
     runner.Register({"expect window", 4, 4, "expect window LEFT TOP WIDTH HEIGHT",
                      [s](CScriptRunner&, const ScriptCommand& c) {
                          const CKTDialog& dlg = DialogInFront(*s);

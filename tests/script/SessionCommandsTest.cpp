@@ -120,7 +120,8 @@ TEST(SessionCommands, InteractiveLinesGoOnAfterAFailure) {
     EXPECT_TRUE(runner.AnyLineFailed());
     const std::string transcript = out.str();
     EXPECT_NE(transcript.find("unknown command \"frobnicate\""), std::string::npos) << transcript;
-    EXPECT_NE(transcript.find("4: FAILED: expected text NET4, saw NET3"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("4: FAILED: expected text NET4, saw NET3"), std::string::npos)
+        << transcript;
     EXPECT_NE(transcript.find("result 1"), std::string::npos) << "OK still ended the dialog";
 }
 
