@@ -213,6 +213,12 @@ void RegisterListActions(CScriptRunner& runner, const Session& s) {
                      },
                      [](const ScriptCommand& c) { ParseRows(c.args[1]); }});
     runner.Register(
+        {"list-heading", 2, 2, "list-heading LIST COL",
+         [s](CScriptRunner&, const ScriptCommand& c) {
+             Require(c, s->Driver().ListClickHeader(c.args[0], ParseNumber(c.args[1], "COL") - 1));
+         },
+         [](const ScriptCommand& c) { ParseNumber(c.args[1], "COL"); }});
+    runner.Register(
         {"list-double-click", 2, 2, "list-double-click LIST ROW",
          [s](CScriptRunner&, const ScriptCommand& c) {
              Require(c, s->Driver().ListDoubleClick(c.args[0], ParseNumber(c.args[1], "ROW") - 1));
