@@ -90,8 +90,12 @@ std::string ResultOfCreate(const CKTDialog* dlg) {
 
 void RunOpen(CSessionContext& s, CScriptRunner& r, const ScriptCommand& c) {
     const OpenRequest request = ParseOpen(c.args);
+    // The library serves one dialog at a time.
     if (CZuzororiApp::m_pMainDlg) {
         throw ScriptError("a modeless dialog is open already (host destroy closes it)");
+    }
+    if (s.FrontEnd().Loop().ModalDepth() > 0) {
+        throw ScriptError("a modal dialog is open: its lines are the person's until it ends");
     }
     // One application object per session, as a host keeps one: what the
     // library keeps per process carries over from one dialog to the next.

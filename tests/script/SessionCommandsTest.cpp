@@ -103,6 +103,11 @@ TEST(SessionCommands, AModalDialogTakesTheFollowingLinesUntilItEnds) {
                                                   &transcript));
     EXPECT_NE(transcript.find("t.script:2: FAILED"), std::string::npos) << transcript;
     EXPECT_EQ(transcript.find("3: press OK"), std::string::npos) << "nothing ran after it";
+    // The host cannot open a second dialog from inside the first.
+    EXPECT_EQ(kScriptError, RunScript("sample\nopen x/ZuzOroriDB.npr\n", &transcript));
+    EXPECT_NE(transcript.find("t.script:2: script error: a modal dialog is open"),
+              std::string::npos)
+        << transcript;
 }
 
 TEST(SessionCommands, InteractiveLinesGoOnAfterAFailure) {
