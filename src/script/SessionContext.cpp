@@ -34,6 +34,11 @@ CSessionContext::CSessionContext(CScriptRunner& runner) : m_runner(runner), m_pr
 }
 
 CSessionContext::~CSessionContext() {
+    // The runner may be going away with this session: nothing reaches its
+    // transcript from here on, and callbacks find no session.
+    m_frontEnd.SetLogSink({});
+    m_frontEnd.Loop().SetInputSource({});
+    s_current = nullptr;
     // What the script left open goes unsaved, as a host closing would leave it.
     if (m_app && CZuzororiApp::m_pMainDlg) {
         m_app->DestroyWindow();
@@ -42,8 +47,6 @@ CSessionContext::~CSessionContext() {
         sample->DestroyWindow();
     }
     m_frontEnd.Loop().Clear();
-    m_frontEnd.Loop().SetInputSource({});
-    m_frontEnd.SetLogSink({});
     s_current = m_previous;
 }
 
