@@ -53,11 +53,12 @@ std::string RandomText(std::mt19937& rng) {
 }
 
 std::string KeyOf(const std::vector<std::string>& texts, const std::vector<KeySpec>& keys) {
-    std::string bytes;
+    grid_sort::SortKeys sortKeys;
     for (size_t k = 0; k < keys.size(); ++k)
-        grid_sort::AppendSortKey(bytes, texts[k].c_str(), keys[k].type,
-                                 keys[k].order == GRID_SORT_DESCENDING, keys[k].blanksLast);
-    return bytes;
+        sortKeys.Append(texts[k], keys[k].type, keys[k].order == GRID_SORT_DESCENDING,
+                        keys[k].blanksLast);
+    sortKeys.EndRow();
+    return std::string(sortKeys.Key(0));
 }
 
 int Sign(int v) {

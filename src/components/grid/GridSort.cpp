@@ -24,13 +24,21 @@ void CKtGridCtrl::MultiKeySortItems() {
     // as the comparison of every key in turn would; the radix sort then never
     // compares texts, so large grids sort in time linear in their keys.
     grid_sort::SortKeys sortKeys;
-    sortKeys.start.reserve(static_cast<size_t>(n) + 1);
-    sortKeys.bytes.reserve(static_cast<size_t>(n) * 12 * keys.size());
-    for (const Row& r : m_rows) {
+    sortKeys.Reserve(static_cast<size_t>(n), static_cast<size_t>(n) * 12 * keys.size());
+    // Each row's cells are a block of their own, found in an order the last
+    // sort left; asking for rows a little ahead hides most of the wait for
+    // memory in large grids.
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (i + kAhead < m_rows.size()) {
+            const CKtGridCell* ahead = m_rows[i + kAhead].cells.data();
+            for (const SortKey& key : keys)
+                __builtin_prefetch(ahead + (key.col - 1));
+        }
+        const Row& r = m_rows[i];
         for (const SortKey& key : keys) {
-            grid_sort::AppendSortKey(sortKeys.bytes,
-                                     r.cells[static_cast<size_t>(key.col - 1)].text.c_str(),
-                                     key.type, key.order == GRID_SORT_DESCENDING, key.blanksLast);
+            sortKeys.Append(r.cells[static_cast<size_t>(key.col - 1)].text, key.type,
+                            key.order == GRID_SORT_DESCENDING, key.blanksLast);
         }
         sortKeys.EndRow();
     }

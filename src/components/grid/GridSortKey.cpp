@@ -62,58 +62,60 @@ bool IsDigit(unsigned char c) {
 // A number: its count of significant digits first (more digits is larger),
 // then the digits two to a byte. Equal counts line the digit bytes up, so
 // the bytes compare as the values do.
-void AppendNumber(std::string& key, const unsigned char* digits, size_t count) {
+unsigned char* PutNumber(unsigned char* out, const unsigned char* digits, size_t count) {
     constexpr size_t kShortCount = kHighest - kLowest - 1; // counts in one byte
     if (count < kShortCount) {
-        key += static_cast<char>(kLowest + count);
+        *out++ = static_cast<unsigned char>(kLowest + count);
     } else {
         // Longer runs: a marker above every one-byte count, then the rest of
         // the count in five base-253 digits, most significant first.
-        key += static_cast<char>(kHighest);
+        *out++ = kHighest;
         size_t rest = count - kShortCount;
         constexpr unsigned kBase = kHighest - kLowest + 1;
-        char place[5];
         for (int i = 4; i >= 0; --i) {
-            place[i] = static_cast<char>(kLowest + rest % kBase);
+            out[i] = static_cast<unsigned char>(kLowest + rest % kBase);
             rest /= kBase;
         }
-        key.append(place, sizeof place);
+        out += 5;
     }
     size_t i = 0;
     for (; i + 1 < count; i += 2)
-        key += static_cast<char>(kLowest + (digits[i] - '0') * 10 + (digits[i + 1] - '0'));
+        *out++ =
+            static_cast<unsigned char>(kLowest + (digits[i] - '0') * 10 + (digits[i + 1] - '0'));
     if (i < count)
-        key += static_cast<char>(kLowest + (digits[i] - '0'));
+        *out++ = static_cast<unsigned char>(kLowest + (digits[i] - '0'));
+    return out;
 }
 
-void AppendNumNoCase(std::string& key, const unsigned char* p) {
-    while (*p != 0) {
+unsigned char* PutNumNoCase(unsigned char* out, const unsigned char* p, const unsigned char* end) {
+    while (p != end) {
         if (!IsDigit(*p)) {
-            key += static_cast<char>(kCodes.ofChar[*p]);
-            ++p;
+            *out++ = kCodes.ofChar[*p++];
             continue;
         }
-        while (*p == '0')
+        while (p != end && *p == '0')
             ++p;
-        const unsigned char* end = p;
-        while (IsDigit(*end))
-            ++end;
-        key += static_cast<char>(kCodes.number);
-        AppendNumber(key, p, static_cast<size_t>(end - p));
-        p = end;
+        const unsigned char* run = p;
+        while (run != end && IsDigit(*run))
+            ++run;
+        *out++ = kCodes.number;
+        out = PutNumber(out, p, static_cast<size_t>(run - p));
+        p = run;
     }
+    return out;
 }
 
 // Byte order: bytes up to 252 shift up by one; 253..255 take two bytes.
-void AppendBytes(std::string& key, const unsigned char* p) {
-    for (; *p != 0; ++p) {
+unsigned char* PutBytes(unsigned char* out, const unsigned char* p, const unsigned char* end) {
+    for (; p != end; ++p) {
         if (*p < kHighest - 1) {
-            key += static_cast<char>(*p + 1);
+            *out++ = static_cast<unsigned char>(*p + 1);
         } else {
-            key += static_cast<char>(kHighest);
-            key += static_cast<char>(kLowest + (*p - (kHighest - 1)));
+            *out++ = kHighest;
+            *out++ = static_cast<unsigned char>(kLowest + (*p - (kHighest - 1)));
         }
     }
+    return out;
 }
 
 // --- The radix sort -----------------------------------------------------
@@ -124,12 +126,11 @@ struct Item {
 };
 
 uint64_t LoadChunk(const SortKeys& keys, uint32_t row, size_t at) {
-    const size_t begin = keys.start[row] + at;
-    const size_t end = keys.start[row + 1];
-    if (begin >= end)
+    const size_t length = keys.Length(row);
+    if (at >= length)
         return 0;
     unsigned char bytes[8] = {};
-    std::memcpy(bytes, keys.bytes.data() + begin, std::min<size_t>(8, end - begin));
+    std::memcpy(bytes, keys.Data() + keys.Start(row) + at, std::min<size_t>(8, length - at));
     uint64_t value = 0;
     for (unsigned char b : bytes)
         value = value << 8 | b;
@@ -179,25 +180,38 @@ void SortByChunk(Item* items, Item* scratch, size_t count) {
 
 } // namespace
 
-void AppendSortKey(std::string& key, const char* text, int sortType, bool descending,
-                   bool blanksLast) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+void SortKeys::Reserve(size_t rows, size_t bytes) {
+    m_start.reserve(m_start.size() + rows);
+    if (m_bytes.size() < m_used + bytes)
+        m_bytes.resize(m_used + bytes);
+}
+
+void SortKeys::Append(std::string_view text, int sortType, bool descending, bool blanksLast) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    if (const void* nul = std::memchr(p, 0, text.size()))
+        end = static_cast<const unsigned char*>(nul);
+    // At most two bytes a character, the count of a number and the markers
+    // around the key.
+    const size_t most = 2 * static_cast<size_t>(end - p) + 16;
+    if (m_bytes.size() < m_used + most)
+        m_bytes.resize(std::max(m_used + most, m_bytes.size() * 2));
+    unsigned char* const first = m_bytes.data() + m_used;
+    unsigned char* out = first;
     if (blanksLast)
-        key += static_cast<char>(*p == 0 ? kBlank : kNotBlank);
-    const size_t first = key.size();
-    if (sortType == GRID_SORT_NUMERIC_NOCASE)
-        AppendNumNoCase(key, p);
-    else
-        AppendBytes(key, p);
+        *out++ = p == end ? kBlank : kNotBlank;
+    unsigned char* const body = out;
+    out = sortType == GRID_SORT_NUMERIC_NOCASE ? PutNumNoCase(out, p, end) : PutBytes(out, p, end);
     if (descending) {
         // Mirrored bytes reverse the order of texts that differ; a text that
         // is the start of another now follows it, by the high separator.
-        for (size_t i = first; i < key.size(); ++i)
-            key[i] = static_cast<char>(kLowest + kHighest - static_cast<unsigned char>(key[i]));
-        key += static_cast<char>(kEndDescending);
+        for (unsigned char* b = body; b != out; ++b)
+            *b = static_cast<unsigned char>(kLowest + kHighest - *b);
+        *out++ = kEndDescending;
     } else {
-        key += static_cast<char>(kEndAscending);
+        *out++ = kEndAscending;
     }
+    m_used += static_cast<size_t>(out - first);
 }
 
 std::vector<uint32_t> StableOrder(const SortKeys& keys) {
@@ -225,10 +239,9 @@ std::vector<uint32_t> StableOrder(const SortKeys& keys) {
         const size_t next = range.depth + 8;
         for (size_t i = 0; i < count;) {
             size_t j = i + 1;
-            bool continues = keys.start[begin[i].row + 1] - keys.start[begin[i].row] > next;
+            bool continues = keys.Length(begin[i].row) > next;
             for (; j < count && begin[j].chunk == begin[i].chunk; ++j)
-                continues =
-                    continues || keys.start[begin[j].row + 1] - keys.start[begin[j].row] > next;
+                continues = continues || keys.Length(begin[j].row) > next;
             if (j - i > 1 && continues)
                 pending.push_back({range.first + i, range.first + j, next});
             i = j;
