@@ -30,10 +30,20 @@ struct TableState {
     int errors = 0;
     DizTable* table = nullptr;
     std::vector<std::string> columns;
-    std::vector<char> buffer;
+    // The file is read in blocks; lines are cut from the block as a line
+    // buffer of the line size would take them, without copying.
+    std::FILE* file = nullptr;
+    std::vector<char> block;
+    std::size_t blockStart = 0; // the unread part of the block
+    std::size_t blockEnd = 0;
+    bool endOfFile = false;
+    // The current line's fields: a line of n characters has at most n + 1.
     std::vector<std::string_view> fields;
+    std::size_t fieldCount = 0;
     bool previousFilledBuffer = false;
 };
+
+constexpr std::size_t kBlockBytes = 256 * 1024;
 
 ReaderContext g_context;
 TableState g_state;
@@ -91,35 +101,37 @@ bool IsTrimmed(unsigned char c) {
     return c <= 0x20 || c == 0x7f;
 }
 
-std::string_view Trim(std::string_view field) {
-    while (!field.empty() && IsTrimmed(static_cast<unsigned char>(field.front()))) {
-        field.remove_prefix(1);
-    }
-    while (!field.empty() && IsTrimmed(static_cast<unsigned char>(field.back()))) {
-        field.remove_suffix(1);
-    }
-    return field;
-}
-
 // Splits a line at its tabs; the first line feed ends the last field.
-void SplitLine(std::string_view line, std::vector<std::string_view>& fields) {
-    fields.clear();
+void SplitLine(std::string_view line) {
+    const char* start = line.data();
+    const char* end = start + line.size();
     // A line read whole ends in its line feed; only pieces of other text
     // need a search.
-    auto feed = !line.empty() && line.back() == '\n' ? line.size() - 1 : line.find('\n');
-    if (feed != std::string_view::npos) {
-        line = line.substr(0, feed);
+    if (!line.empty() && line.back() == '\n') {
+        --end;
+    } else if (const void* feed = std::memchr(start, '\n', line.size())) {
+        end = static_cast<const char*>(feed);
     }
-    std::size_t start = 0;
+    std::string_view* out = g_state.fields.data();
+    std::size_t n = 0;
     for (;;) {
-        auto tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            fields.push_back(Trim(line.substr(start)));
-            return;
+        const void* found = std::memchr(start, '\t', std::size_t(end - start));
+        const char* tab = found ? static_cast<const char*>(found) : end;
+        const char* b = start;
+        const char* e = tab;
+        while (b < e && IsTrimmed(static_cast<unsigned char>(*b))) {
+            ++b;
         }
-        fields.push_back(Trim(line.substr(start, tab - start)));
+        while (e > b && IsTrimmed(static_cast<unsigned char>(e[-1]))) {
+            --e;
+        }
+        out[n++] = std::string_view(b, std::size_t(e - b));
+        if (tab == end) {
+            break;
+        }
         start = tab + 1;
     }
+    g_state.fieldCount = n;
 }
 
 // The decimal value of the leading digits, 0 for none; held at INT32_MAX
@@ -142,7 +154,7 @@ std::int32_t LeadingInteger(std::string_view field) {
 // Moves to the next field; null when the line has no more.
 const std::string_view* NextField() {
     ++g_state.field;
-    if (std::size_t(g_state.field) > g_state.fields.size()) {
+    if (std::size_t(g_state.field) > g_state.fieldCount) {
         return nullptr;
     }
     return &g_state.fields[g_state.field - 1];
@@ -158,20 +170,54 @@ bool NextInteger(std::int32_t* value) {
     return true;
 }
 
-// Reads one line (at most line size - 1 characters) into the buffer. A line
-// that filled the buffer leaves its rest, read next as a line of its own;
-// when that rest is only the line feed it is no line.
-bool ReadLine(std::FILE* file, std::string_view& line) {
-    char* buf = g_state.buffer.data();
-    int size = int(g_state.buffer.size());
+// The next piece of the file as a line buffer of the line size takes it: up
+// to and including a line feed, at most line size - 1 characters. False at
+// the end of the file.
+bool NextPiece(std::string_view& piece) {
+    std::size_t most = std::size_t(g_context.lineSize - 1);
     for (;;) {
-        if (!std::fgets(buf, size, file)) {
+        const char* p = g_state.block.data() + g_state.blockStart;
+        std::size_t available = g_state.blockEnd - g_state.blockStart;
+        std::size_t look = std::min(available, most);
+        std::size_t n = 0;
+        if (const void* feed = std::memchr(p, '\n', look)) {
+            n = std::size_t(static_cast<const char*>(feed) - p) + 1;
+        } else if (available >= most || (g_state.endOfFile && available > 0)) {
+            n = look;
+        } else if (g_state.endOfFile) {
+            return false;
+        } else {
+            std::memmove(g_state.block.data(), p, available);
+            g_state.blockStart = 0;
+            g_state.blockEnd = available;
+            std::size_t got = std::fread(g_state.block.data() + available, 1,
+                                         g_state.block.size() - available, g_state.file);
+            g_state.blockEnd += got;
+            g_state.endOfFile = got == 0;
+            continue;
+        }
+        piece = std::string_view(p, n);
+        g_state.blockStart += n;
+        return true;
+    }
+}
+
+// Reads one line (at most line size - 1 characters). A line that filled the
+// buffer leaves its rest, read next as a line of its own; when that rest is
+// only the line feed it is no line. Like a text read into a buffer, the line
+// ends at a zero byte.
+bool ReadLine(std::string_view& line) {
+    std::size_t size = std::size_t(g_context.lineSize);
+    for (;;) {
+        if (!NextPiece(line)) {
             return false;
         }
-        line = std::string_view(buf, std::strlen(buf));
+        if (const void* zero = std::memchr(line.data(), '\0', line.size())) {
+            line = line.substr(0, std::size_t(static_cast<const char*>(zero) - line.data()));
+        }
         bool skip = line == "\n" && g_state.previousFilledBuffer;
         g_state.previousFilledBuffer =
-            !line.empty() && line.back() != '\n' && int(line.size()) == size - 1;
+            !line.empty() && line.back() != '\n' && line.size() == size - 1;
         if (!skip) {
             return true;
         }
@@ -207,7 +253,7 @@ void DiscardTable(DizTable** table) {
 
 // Makes room for `index`: the table's capacity becomes index + 256. The slot
 // array itself grows at least twofold, so that a long run of rising indexes
-// costs a few copies rather than one per 256 rows.
+// costs a few moves rather than one per 256 rows.
 bool GrowTable(DizTable* table, std::int32_t index) {
     std::int64_t wanted = std::int64_t(index) + kInitialTableSlots;
     if (wanted > INT32_MAX) {
@@ -216,16 +262,17 @@ bool GrowTable(DizTable* table, std::int32_t index) {
     if (std::size_t(wanted) > table->allocated) {
         CRecordPool* pool = g_context.pool;
         std::size_t count = std::max<std::size_t>(std::size_t(wanted), table->allocated * 2);
-        auto* slots = static_cast<void**>(_m_new_r_rec(pool, sizeof(void*) * count));
+        std::size_t bytes = sizeof(void*) * table->allocated;
+        auto* slots =
+            static_cast<void**>(pool->ResizeRecord(table->slots, bytes, sizeof(void*) * count));
         if (!slots) {
             count = std::size_t(wanted);
-            slots = static_cast<void**>(_m_new_r_rec(pool, sizeof(void*) * count));
+            slots =
+                static_cast<void**>(pool->ResizeRecord(table->slots, bytes, sizeof(void*) * count));
         }
         if (!slots) {
             return false;
         }
-        std::copy(table->slots, table->slots + table->allocated, slots);
-        _m_old_rec(pool, table->slots, sizeof(void*) * table->allocated);
         table->slots = slots;
         table->allocated = count;
     }
@@ -310,18 +357,25 @@ int ReadTableFromStream(const char* tableName, const char* extension, std::FILE*
         return 0;
     }
 
-    g_state.buffer.assign(std::size_t(g_context.lineSize), '\0');
+    std::size_t blockBytes = std::max(kBlockBytes, 2 * std::size_t(g_context.lineSize));
+    if (g_state.block.size() < blockBytes) {
+        g_state.block.resize(blockBytes);
+    }
+    g_state.fields.resize(std::size_t(g_context.lineSize) + 1);
+    g_state.file = file;
+    g_state.blockStart = g_state.blockEnd = 0;
+    g_state.endOfFile = false;
     g_state.previousFilledBuffer = false;
     g_state.line = 1;
     std::string_view line;
-    if (!ReadLine(file, line)) {
+    if (!ReadLine(line)) {
         ReportError(Format("ERROR:  %s is an empty file.", g_state.fileName.c_str()));
         DiscardTable(table);
         AddErrorsToCounter();
         return 0;
     }
-    SplitLine(line, g_state.fields);
-    for (std::size_t i = 0; i < g_state.fields.size() && i < std::size_t(kMaxColumnNames); ++i) {
+    SplitLine(line);
+    for (std::size_t i = 0; i < g_state.fieldCount && i < std::size_t(kMaxColumnNames); ++i) {
         g_state.columns.emplace_back(g_state.fields[i]);
     }
     Report("");
@@ -329,10 +383,10 @@ int ReadTableFromStream(const char* tableName, const char* extension, std::FILE*
                   g_state.fileName.c_str()));
 
     g_state.reading = true;
-    while (ReadLine(file, line)) {
+    while (ReadLine(line)) {
         ++g_state.line;
         g_state.field = 0;
-        SplitLine(line, g_state.fields);
+        SplitLine(line);
         if (!handler || handler() == 0) {
             g_state.reading = false;
             Report(Format("Discontinuing reading of %s for table %s.", g_state.fileName.c_str(),
