@@ -1,5 +1,6 @@
 #include "xprobe/PoolMemory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,10 +30,28 @@ void* MapMemory(std::size_t bytes) {
     if (bytes == 0) {
         return nullptr;
     }
-    void* region =
-        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (region == MAP_FAILED) {
+    // A region big enough for huge pages starts on a huge page, so that all
+    // of it can have them: the map is taken larger and its ends given back.
+    std::size_t slack = bytes >= 2 * kHugePageBytes ? kHugePageBytes : 0;
+    if (bytes + slack < bytes) {
         return nullptr;
+    }
+    void* mapped =
+        ::mmap(nullptr, bytes + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        return nullptr;
+    }
+    char* region = static_cast<char*>(mapped);
+    if (slack > 0) {
+        auto address = reinterpret_cast<std::uintptr_t>(mapped);
+        std::size_t head = (kHugePageBytes - address % kHugePageBytes) % kHugePageBytes;
+        if (head > 0) {
+            ::munmap(mapped, head);
+        }
+        if (slack - head > 0) {
+            ::munmap(region + head + bytes, slack - head);
+        }
+        region += head;
     }
     AdviseHugePages(region, bytes);
     return region;

@@ -37,9 +37,11 @@ struct TableState {
     std::size_t blockStart = 0; // the unread part of the block
     std::size_t blockEnd = 0;
     bool endOfFile = false;
-    // The current line's fields: a line of n characters has at most n + 1.
-    std::vector<std::string_view> fields;
-    std::size_t fieldCount = 0;
+    // The current line's fields are taken as the row handler reads them:
+    // the unread rest of the line, and whether a field is left in it.
+    const char* fieldStart = nullptr;
+    const char* lineEnd = nullptr;
+    bool fieldsLeft = false;
     bool previousFilledBuffer = false;
 };
 
@@ -101,8 +103,9 @@ bool IsTrimmed(unsigned char c) {
     return c <= 0x20 || c == 0x7f;
 }
 
-// Splits a line at its tabs; the first line feed ends the last field.
-void SplitLine(std::string_view line) {
+// Makes `line` the current line: fields are separated by tabs, and the first
+// line feed ends the last field.
+void StartLine(std::string_view line) {
     const char* start = line.data();
     const char* end = start + line.size();
     // A line read whole ends in its line feed; only pieces of other text
@@ -112,61 +115,83 @@ void SplitLine(std::string_view line) {
     } else if (const void* feed = std::memchr(start, '\n', line.size())) {
         end = static_cast<const char*>(feed);
     }
-    std::string_view* out = g_state.fields.data();
-    std::size_t n = 0;
-    for (;;) {
-        const void* found = std::memchr(start, '\t', std::size_t(end - start));
-        const char* tab = found ? static_cast<const char*>(found) : end;
-        const char* b = start;
-        const char* e = tab;
-        while (b < e && IsTrimmed(static_cast<unsigned char>(*b))) {
-            ++b;
-        }
-        while (e > b && IsTrimmed(static_cast<unsigned char>(e[-1]))) {
-            --e;
-        }
-        out[n++] = std::string_view(b, std::size_t(e - b));
-        if (tab == end) {
-            break;
-        }
-        start = tab + 1;
-    }
-    g_state.fieldCount = n;
+    g_state.fieldStart = start;
+    g_state.lineEnd = end;
+    g_state.fieldsLeft = true;
 }
 
-// The decimal value of the leading digits, 0 for none; held at INT32_MAX
-// rather than overflowing.
-std::int32_t LeadingInteger(std::string_view field) {
-    std::uint64_t value = 0;
-    for (char c : field) {
-        unsigned digit = unsigned(static_cast<unsigned char>(c)) - '0';
+// Moves past the field that ends at `end` (a tab or the line's end).
+void EndField(const char* end) {
+    if (end == g_state.lineEnd) {
+        g_state.fieldsLeft = false;
+    } else {
+        g_state.fieldStart = end + 1;
+    }
+}
+
+// Moves to the next field and gives its text, trimmed; false when the line
+// has no more.
+bool NextField(std::string_view* field) {
+    ++g_state.field;
+    if (!g_state.fieldsLeft) {
+        return false;
+    }
+    const char* b = g_state.fieldStart;
+    const char* tab = b;
+    while (tab < g_state.lineEnd && *tab != '\t') {
+        ++tab;
+    }
+    const char* e = tab;
+    while (b < e && IsTrimmed(static_cast<unsigned char>(*b))) {
+        ++b;
+    }
+    while (e > b && IsTrimmed(static_cast<unsigned char>(e[-1]))) {
+        --e;
+    }
+    *field = std::string_view(b, std::size_t(e - b));
+    EndField(tab);
+    return true;
+}
+
+// Moves to the next field and gives the decimal value of its leading digits
+// (after the trimmed characters), 0 for none, held at INT32_MAX rather than
+// overflowing; false when the line has no more fields. The field is read
+// once, digits and all.
+bool NextFieldInteger(std::int32_t* value) {
+    ++g_state.field;
+    if (!g_state.fieldsLeft) {
+        return false;
+    }
+    const char* p = g_state.fieldStart;
+    const char* end = g_state.lineEnd;
+    while (p < end && *p != '\t' && IsTrimmed(static_cast<unsigned char>(*p))) {
+        ++p;
+    }
+    std::uint64_t v = 0;
+    for (; p < end; ++p) {
+        unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
         if (digit > 9) {
             break;
         }
-        value = value * 10 + digit;
-        if (value > std::uint64_t(INT32_MAX)) {
-            return INT32_MAX;
+        v = v * 10 + digit;
+        if (v > std::uint64_t(INT32_MAX)) {
+            v = INT32_MAX;
+            break;
         }
     }
-    return std::int32_t(value);
-}
-
-// Moves to the next field; null when the line has no more.
-const std::string_view* NextField() {
-    ++g_state.field;
-    if (std::size_t(g_state.field) > g_state.fieldCount) {
-        return nullptr;
+    while (p < end && *p != '\t') {
+        ++p;
     }
-    return &g_state.fields[g_state.field - 1];
+    *value = std::int32_t(v);
+    EndField(p);
+    return true;
 }
 
 bool NextInteger(std::int32_t* value) {
-    const std::string_view* field = NextField();
-    if (!field) {
+    if (!NextFieldInteger(value)) {
         RowError(Format("Missing %s integer value.", ColumnName()));
         return false;
     }
-    *value = LeadingInteger(*field);
     return true;
 }
 
@@ -361,7 +386,6 @@ int ReadTableFromStream(const char* tableName, const char* extension, std::FILE*
     if (g_state.block.size() < blockBytes) {
         g_state.block.resize(blockBytes);
     }
-    g_state.fields.resize(std::size_t(g_context.lineSize) + 1);
     g_state.file = file;
     g_state.blockStart = g_state.blockEnd = 0;
     g_state.endOfFile = false;
@@ -374,10 +398,13 @@ int ReadTableFromStream(const char* tableName, const char* extension, std::FILE*
         AddErrorsToCounter();
         return 0;
     }
-    SplitLine(line);
-    for (std::size_t i = 0; i < g_state.fieldCount && i < std::size_t(kMaxColumnNames); ++i) {
-        g_state.columns.emplace_back(g_state.fields[i]);
+    StartLine(line);
+    for (std::string_view column; NextField(&column);) {
+        if (g_state.columns.size() < std::size_t(kMaxColumnNames)) {
+            g_state.columns.emplace_back(column);
+        }
     }
+    g_state.field = 0;
     Report("");
     Report(Format("Creating table %s from file %s.", g_state.tableName.c_str(),
                   g_state.fileName.c_str()));
@@ -386,7 +413,7 @@ int ReadTableFromStream(const char* tableName, const char* extension, std::FILE*
     while (ReadLine(line)) {
         ++g_state.line;
         g_state.field = 0;
-        SplitLine(line);
+        StartLine(line);
         if (!handler || handler() == 0) {
             g_state.reading = false;
             Report(Format("Discontinuing reading of %s for table %s.", g_state.fileName.c_str(),
@@ -476,13 +503,12 @@ int ReadString(char** text) {
     if (!g_state.reading) {
         return 0;
     }
-    const std::string_view* field = NextField();
-    if (!field) {
+    std::string_view field;
+    if (!NextField(&field)) {
         RowError(Format("Missing %s string value.", ColumnName()));
         return 0;
     }
-    char* copy =
-        g_context.pool ? g_context.pool->CopyString(field->data(), field->size()) : nullptr;
+    char* copy = g_context.pool ? g_context.pool->CopyString(field.data(), field.size()) : nullptr;
     if (!copy) {
         ReportError(
             Format("ERROR:  Unable to allocate memory for table %s.", g_state.tableName.c_str()));
