@@ -3,11 +3,18 @@
 #include "platform/MessageBox.h"
 #include "script/BasicCommands.h"
 #include "script/ScriptRunner.h"
+#include "script/SessionContext.h"
+
+#include <memory>
 
 namespace script {
 
-void RegisterAllCommands(CScriptRunner& runner) {
-    RegisterBasicCommands(runner);
+std::shared_ptr<CSessionContext> RegisterAllCommands(CScriptRunner& runner) {
+    RegisterBasicCommands(runner, false);
+    auto session = std::make_shared<CSessionContext>(runner);
+    RegisterDialogCommands(runner, session);
+    RegisterHostCommands(runner, session);
+    return session;
 }
 
 int RunSessionScript(const std::string& text, const std::string& sourceName,
