@@ -87,35 +87,59 @@ std::string ReadNetClassSync() {
     return g_syncReader ? g_syncReader() : ProjectNetClassSync();
 }
 
+CNetNamePattern::CNetNamePattern(const std::string& pattern) : m_text(pattern) {
+    if (!m_text.empty() && m_text.front() == '*') {
+        m_leading = true;
+        const size_t first = m_text.find_first_not_of(' ', 1);
+        m_text.erase(0, first == std::string::npos ? m_text.size() : first);
+    }
+    if (!m_text.empty() && m_text.back() == '*') {
+        m_trailing = true;
+        m_text.pop_back();
+        const size_t last = m_text.find_last_not_of(' ');
+        m_text.erase(last == std::string::npos ? 0 : last + 1);
+    }
+    m_text = Lower(m_text);
+}
+
+namespace {
+// Whether `name` holds the lower-case `text` at `at`, letter case ignored.
+bool HoldsAt(std::string_view name, size_t at, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(name[at + i])) !=
+            static_cast<unsigned char>(text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool CNetNamePattern::Matches(std::string_view name) const {
+    const size_t n = name.size();
+    const size_t p = m_text.size();
+    if (n < p) {
+        return false;
+    }
+    if (m_leading && m_trailing) {
+        for (size_t at = 0; at + p <= n; ++at) {
+            if (HoldsAt(name, at, m_text)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (m_leading) {
+        return HoldsAt(name, n - p, m_text);
+    }
+    if (m_trailing) {
+        return HoldsAt(name, 0, m_text);
+    }
+    return n == p && HoldsAt(name, 0, m_text);
+}
+
 bool NetNameMatches(const std::string& pattern, const std::string& name) {
-    std::string rest = pattern;
-    bool leading = false;
-    bool trailing = false;
-    if (!rest.empty() && rest.front() == '*') {
-        leading = true;
-        rest.erase(0, 1);
-        rest.erase(0, rest.find_first_not_of(' ') == std::string::npos
-                          ? rest.size()
-                          : rest.find_first_not_of(' '));
-    }
-    if (!rest.empty() && rest.back() == '*') {
-        trailing = true;
-        rest.pop_back();
-        const size_t last = rest.find_last_not_of(' ');
-        rest.erase(last == std::string::npos ? 0 : last + 1);
-    }
-    const std::string n = Lower(name);
-    const std::string p = Lower(rest);
-    if (leading && trailing) {
-        return n.find(p) != std::string::npos;
-    }
-    if (leading) {
-        return n.size() >= p.size() && n.compare(n.size() - p.size(), p.size(), p) == 0;
-    }
-    if (trailing) {
-        return n.compare(0, p.size(), p) == 0;
-    }
-    return n == p;
+    return CNetNamePattern(pattern).Matches(name);
 }
 
 CNetGridState::CNetGridState(IDialogShell& shell) : m_shell(shell) {}
@@ -497,13 +521,14 @@ int CNetGridState::FindNet(const std::string& pattern, FindScope scope) {
     }
     int& position = rules ? FindPositionRules : FindPositionFormulas;
     const int step = rules ? 1 : 2;
+    const CNetNamePattern matcher(pattern);
     int r = position + step;
     for (; r <= grid->GetRowCount(); r += step) {
         CZuzOroriDBNet* net = RecordOf(*grid, r);
         if (!net) {
             return 0;
         }
-        if (!NetNameMatches(pattern, net->GetPCBNetName())) {
+        if (!matcher.Matches(net->GetPCBNetName())) {
             continue;
         }
         int show = r;

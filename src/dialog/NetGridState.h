@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -178,6 +179,20 @@ std::string ReadNetClassSync();
 
 // Makes the grid hold at least `rows` rows before a fill sets their cells.
 void ReserveRows(CKtGridCtrl& grid, int rows);
+
+// A FindNet pattern, read once: a leading '*' asks for names ending with the
+// rest, a trailing one for names beginning with it, both for names holding
+// it, none for the whole name; letter case is ignored.
+class CNetNamePattern {
+public:
+    explicit CNetNamePattern(const std::string& pattern);
+    bool Matches(std::string_view name) const;
+
+private:
+    std::string m_text; // lower case
+    bool m_leading = false;
+    bool m_trailing = false;
+};
 
 // Match of a FindNet pattern against a net name, ignoring case.
 bool NetNameMatches(const std::string& pattern, const std::string& name);

@@ -115,9 +115,8 @@ public:
 
     // Case-insensitive comparison in which runs of digits compare by value,
     // so "NET2" sorts before "NET10". Texts that differ only in letter case
-    // or leading zeros are still ordered (fewer leading zeros first, then
-    // capitals first), so the result is 0 only for equal texts. Negative, zero
-    // or positive; a null pointer counts as "".
+    // or leading zeros compare equal ("clk" is the class "CLK"). Negative,
+    // zero or positive; a null pointer counts as "".
     static int CompareNumNoCase(const char* a, const char* b);
 
     // Takes the decimal separator from a locale; from then on reads accept it
