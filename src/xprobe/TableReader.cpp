@@ -391,7 +391,8 @@ int ReadTableFromStream(const char* tableName, const char* extension, std::FILE*
         return 0;
     }
 
-    std::size_t blockBytes = std::max(kBlockBytes, 2 * std::size_t(g_context.lineSize));
+    // Larger than a line, so that a refill always makes room for the next one.
+    std::size_t blockBytes = std::max(kBlockBytes, std::size_t(g_context.lineSize));
     if (g_state.block.size() < blockBytes) {
         g_state.block.resize(blockBytes);
     }
