@@ -528,7 +528,7 @@ int CNetGridState::FindNet(const std::string& pattern, FindScope scope) {
         if (!net) {
             return 0;
         }
-        if (!matcher.Matches(net->GetPCBNetName())) {
+        if (!matcher.Matches(net->GetPCBNetNameView())) {
             continue;
         }
         int show = r;

@@ -45,6 +45,11 @@ std::string CZuzOroriDBNet::GetPCBNetName() const {
     return n ? n->name : std::string();
 }
 
+std::string_view CZuzOroriDBNet::GetPCBNetNameView() const {
+    ZdbNet* n = Data();
+    return n ? std::string_view(n->name) : std::string_view();
+}
+
 long CZuzOroriDBNet::SetPCBNetName(const std::string& name) {
     return Data() ? m_pDB->RenameNet(m_id, name) : zdb::kUnexpected;
 }

@@ -5,6 +5,7 @@
 // makes every record empty again). Getters return 0 when the value is set.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CZuzOroriDB;
@@ -56,6 +57,9 @@ public:
     CZuzOroriDB* GetDB() const { return m_pDB; }
 
     std::string GetPCBNetName() const;
+    // The stored name without a copy, for scans over many nets; valid until
+    // the net is renamed or the database is loaded or closed.
+    std::string_view GetPCBNetNameView() const;
     // Refused (kInvalidArg) when another net has the name or it is empty.
     long SetPCBNetName(const std::string& name);
     std::string GetNetClass() const;
