@@ -1,0 +1,340 @@
+#pragma once
+// CKtGridCtrl: the grid of every page table. Rows and columns count from 1;
+// row 0 holds the headings; row or column -1 means all of them.
+//
+// The control holds all behaviour and no drawing. Pages set it up and fill it
+// through the programmatic operations; a front end (or the headless driver)
+// feeds it what the user does through the User* operations, which run the
+// page's callbacks in the order a real control runs them, and shows it through
+// an IGridView that reads cells directly.
+#include <string>
+#include <vector>
+
+#include "components/grid/GridTypes.h"
+#include "suite/dialoglib/Wnd.h"
+
+// How one cell is edited. Every cell carries its own copy; a setting for all
+// rows of a column also becomes the column's default for rows added later.
+struct CKtGridCellFormat {
+    GridCellKind kind = GridCellKind::Edit;
+    bool readOnly = false;
+    bool ellipsis = false;
+    bool comboTyping = true; // a combo cell also takes typed text
+    int comboFill = 0;       // 1-based index of the list-fill function, 0 none
+    int spinCheck = 0;       // 1-based index of the spin check, 0 none
+};
+
+struct CKtGridCell {
+    std::string text;
+    CKtGridCellFormat format;
+    bool selected = false;
+};
+
+struct CKtGridColumn {
+    std::string heading;
+    int widthPixels = 0;  // 0: not set
+    int widthPercent = 0; // 0: not set; a front end sizes by percent when set
+    CKtGridCellFormat format;
+};
+
+// A joined block of cells, shown as its top-left cell.
+struct CKtGridCover {
+    int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
+    bool Contains(int row, int col) const {
+        return row >= row1 && row <= row2 && col >= col1 && col <= col2;
+    }
+};
+
+// What committing the open editor came to.
+enum class GridCommitResult {
+    Accepted, // the text is in the cell and the editor is closed
+    Refused,  // the validation refused; the editor stays open with the text
+    Ignored,  // nothing was committed: no editor, or validation is suspended
+};
+
+class CKtGridCtrl : public CWnd {
+public:
+    CKtGridCtrl();
+    ~CKtGridCtrl() override;
+
+    WndKind GetKind() const override { return WndKind::GridCtrl; }
+
+    // --- Set-up -----------------------------------------------------------
+    // Creates the grid as control nID of pParent (in the rectangle its
+    // template reserved). The last argument asks for a border; it is kept for
+    // front ends only.
+    bool Create(UINT nID, CWnd* pParent, int border = 1);
+    CWnd* GetCWnd() { return this; }
+    // Appends `count` columns headed by the string IDs firstStringId,
+    // firstStringId + 1, ... in the current language.
+    void InsertColumns(int count, unsigned firstStringId);
+    // Appends a column; returns its number.
+    int AddColumn(const std::string& heading, int widthPixels = 0);
+    void SetColumnHeading(int col, const std::string& heading);
+    void SetColumnWidth(int col, int widthPixels);
+    // One percentage per column, from column 1; extra columns keep theirs.
+    void SetAllColumnWidthPercentages(const std::vector<int>& percents, int redraw = 1);
+    void AdjustColumnWidths();
+    void NoColumnHeadings();
+    bool HasColumnHeadings() const { return m_showHeadings; }
+    void SetSingleSelectMode(int on = 1);
+    bool IsSingleSelectMode() const { return m_singleSelect; }
+    // The first `cols` columns stay in view when scrolling sideways (and the
+    // first `rows` rows, not counting the heading row); the separator line's
+    // width and colour are for front ends.
+    void SetFrozenCols(int cols, int rows = 0, int lineWidth = 0, int lineColour = 0);
+    int GetFrozenCols() const { return m_frozenCols; }
+    int GetFrozenRows() const { return m_frozenRows; }
+    // Joins the block of cells into one, shown and clicked as its top-left
+    // cell. Refused (false) for a block outside the grid or overlapping a
+    // block joined before; a single cell removes the block it starts.
+    bool SetCoveredCellsRowCol(int row1, int col1, int row2, int col2);
+    // The top-left cell of the block holding (row, col), or the cell itself.
+    void GetCoveringCell(int& row, int& col) const;
+    bool IsCoveredCell(int row, int col) const; // part of a block, not its top-left
+    const std::vector<CKtGridCover>& GetCovers() const { return m_covers; }
+
+    // --- Cell kinds ------------------------------------------------------
+    void ItemEditReadOnly(int row, int col, int on = 1);
+    void ItemEditStaticControl(int row, int col, int on = 1);
+    void ItemEditControl(int row, int col);
+    void ItemEditSpinControl(GridSpinCheckFunc check, int row, int col);
+    // typing: 1 lets the user type any text, 0 allows only a choice from the list.
+    void ItemEditComboBox(GridComboFillFunc fill, int row, int col, int typing);
+    void SetEllipsisCells(int row, int col, int on = 1);
+    // The cell's format (a default one outside the grid).
+    const CKtGridCellFormat& GetCellFormat(int row, int col) const;
+    // Whether the user may type into / choose in the cell.
+    bool IsCellEditable(int row, int col) const;
+
+    // --- Content ----------------------------------------------------------
+    // Inserts an empty row before `row` (-1 or past the last: appends);
+    // returns its number.
+    int AddRow(int row = -1);
+    // Deletes rows first..last (-1, -1: all); the delete-user-data callback
+    // runs for each row that has data. Returns the number deleted.
+    int DeleteRows(int first, int last);
+    int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+    int GetColCount() const { return static_cast<int>(m_columns.size()); }
+    // Sets the text of a cell (row 0: the heading). -1 appends a row; a row
+    // past the last adds rows up to it. Returns the row, or -1 when the cell
+    // cannot exist (a column outside the grid, a row below -1).
+    int SetItem(const std::string& text, int row, int col);
+    // The cell, or null outside the grid (row 0 has no cells: see headings).
+    const CKtGridCell* GetItem(int row, int col) const;
+    // The stored text; row 0 gives the heading; empty outside the grid.
+    const std::string& GetItemString(int row, int col) const;
+    // The text of the open editor when it is on that cell, else empty.
+    std::string GetItemEditString(int row, int col) const;
+    // The first row after startAfterRow whose cell in `col` (-1: any column)
+    // holds `text`: whole text unless `partial` (then the text only has to
+    // begin with it), with case unless matchCase is 0. -1 when absent.
+    int FindString(const std::string& text, int col, int startAfterRow = 0, int partial = 0,
+                   int matchCase = 1) const;
+    bool SetItemUserData(int row, void* data);
+    void* GetItemUserData(int row) const;
+
+    // --- Selection, current cell, scrolling -------------------------------
+    void SelectAllItems(int on = 1);
+    // col -1 selects the whole row; row -1 every row.
+    void SetItemSelected(int row, int col, int on = 1);
+    void SetItemRangeSelected(int row1, int col1, int row2, int col2, int on = 1);
+    // col -1: whether any cell of the row is selected.
+    bool IsItemSelected(int row, int col) const;
+    // Fills `rows` with the selected rows in ascending order and returns their
+    // count. anyCell 1: a row counts when any of its cells is selected, 0: only
+    // when all are. replace 0 appends to what `rows` held.
+    int GetSelectedRows(std::vector<int>& rows, int anyCell = 1, int replace = 1) const;
+    int GetSelectedRowCount() const { return m_selectedRowCount; }
+    bool SetCurrentCell(int row, int col);
+    // False (and 0, 0) when no cell is current.
+    bool GetCurrentCell(int& row, int& col) const;
+    int GetTopRow() const { return m_topRow; }
+    void SetTopRow(int row);
+    void ScrollItemIntoView(int row, int col = -1);
+    // Rows a page of the grid shows; the front end sets it from its size.
+    void SetVisibleRowCount(int rows);
+    int GetVisibleRowCount() const { return m_visibleRows; }
+    // First scrollable column shown beside the frozen ones.
+    int GetLeftCol() const { return m_leftCol; }
+    void SetLeftCol(int col);
+
+    // --- Painting ----------------------------------------------------------
+    // 1 stops views from following changes until it is called with 0 (or
+    // with the state it returned); returns the previous state.
+    int LockUpdate(int on);
+    bool IsUpdateLocked() const { return m_updateLocked; }
+    // The grid lock is on in normal use; pages switch it off while they refill
+    // the grid and on again afterwards. While it is off views are not told.
+    void SetGridLock(int on);
+    bool GetGridLock() const { return m_gridLock; }
+    void Redraw();
+    void RedrawRowCol(int row, int col);
+
+    // --- Sorting ----------------------------------------------------------
+    void ClearSortInfoArray() { m_sortKeys.clear(); }
+    // Adds a key after those set before. blanksLast 1 puts rows whose key
+    // text is empty after all others, whatever the order.
+    void SetSortInfoArrayKey(int col, int sortType, int order, int blanksLast = 0);
+    // Stable sort of all rows by the keys; rows take their texts, formats,
+    // selection and user data along, and the current cell follows its row.
+    void MultiKeySortItems();
+
+    // While on, committing an editor neither validates nor commits. Pages
+    // bracket message boxes shown from callbacks with it.
+    void IgnoreValidation(int on);
+    bool IsIgnoringValidation() const { return m_ignoreValidation; }
+
+    // --- Callbacks -------------------------------------------------------
+    void SetValidationFunc(GridValidationFunc f) { m_validate = std::move(f); }
+    void SetComboSelectionFunc(GridComboSelectionFunc f) { m_comboSelection = std::move(f); }
+    // enable 0 keeps the function but stops calling it.
+    void SetNavigationFunc(GridNavigationFunc f, int enable = 1);
+    void SetLButtonDownFunc(GridLButtonFunc f) { m_lButtonDown = std::move(f); }
+    void SetLButtonClickedFunc(GridLButtonFunc f) { m_lButtonClicked = std::move(f); }
+    void SetLButtonHitFunc(GridLButtonHitFunc f) { m_lButtonHit = std::move(f); }
+    void SetVScrollFunc(GridVScrollFunc f) { m_vScroll = std::move(f); }
+    void SetOnKillFocusFunc(GridKillFocusFunc f) { m_killFocus = std::move(f); }
+    void SetDeleteUserDataFunc(GridDeleteUserDataFunc f) { m_deleteUserData = std::move(f); }
+
+    // --- The in-cell editor -------------------------------------------------
+    bool IsEditing() const { return m_editor.open; }
+    bool GetEditCell(int& row, int& col) const;
+    const std::string& GetEditText() const { return m_editor.text; }
+    // Replaces the open editor's text (a page completing what the user types).
+    bool SetItemEditString(const std::string& text);
+    bool IsComboListOpen() const { return m_editor.open && m_editor.listOpen; }
+    const CKtGridComboList& GetComboList() const { return m_editor.list; }
+
+    // --- What the user does -------------------------------------------------
+    // A left click (or, with MK_RBUTTON in keyFlags, a right click) on a cell;
+    // row 0 is the heading. Runs left-button down, commits an editor open on
+    // another cell, left-button hit, the grid's own selection, left-button
+    // clicked; a callback answering 0 ends the click there. Returns whether
+    // the click went through to the end.
+    bool UserClick(int row, int col, UINT keyFlags);
+    // A press on one cell and a release on another: selects the rows between.
+    bool UserDrag(int row1, int col1, int row2, int col2, UINT keyFlags);
+    // Opens the editor on the cell (making it current, selection unchanged),
+    // after committing an editor open elsewhere. False when the cell takes no
+    // typing or the other editor's commit was refused.
+    bool UserBeginEdit(int row, int col);
+    // Replaces the editor's text, as typing over a selected text would.
+    bool UserTypeText(const std::string& text);
+    // Runs the validation and, when it accepts, stores the (possibly
+    // rewritten) text.
+    GridCommitResult UserCommitEdit();
+    // Closes the editor without validation; the cell keeps its stored text.
+    void UserCancelEdit();
+    // Steps the spin editor's number by delta and runs the spin check; the
+    // editor shows the text as the check leaves it. Returns the check's answer.
+    int UserSpin(int delta);
+    // Opens the cell's drop-down list (filled by its list-fill function).
+    bool UserOpenComboList(int row, int col);
+    // Chooses entry `index` of the open list: the combo-selection callback
+    // decides; accepted, the cell takes the entry's text. The list and editor
+    // close either way. Returns whether it was accepted.
+    bool UserChooseComboItem(int index);
+    // A key press: Escape abandons an open editor; Enter, Tab and the arrows
+    // commit it first, then ask the navigation callback and move the current
+    // cell (selecting its row alone). Returns whether the current cell moved.
+    bool UserKey(UINT virtualKey);
+    // Scrolls so that `topRow` is first and tells the vertical-scroll callback.
+    void UserScroll(int topRow);
+
+    // Where a cell is drawn, in the grid's own pixels (for the point passed
+    // with clicks).
+    CPoint CellPoint(int row, int col) const;
+
+    // --- Views ------------------------------------------------------------
+    void AddGridView(IGridView* view);
+    void RemoveGridView(IGridView* view);
+    const std::vector<CKtGridColumn>& GetColumns() const { return m_columns; }
+
+protected:
+    void OnKillFocus(CWnd* pNewWnd) override;
+
+private:
+    struct Row {
+        std::vector<CKtGridCell> cells;
+        void* userData = nullptr;
+        int selectedCells = 0;
+    };
+    struct SortKey {
+        int col = 0;
+        int type = 0;
+        int order = 0;
+        bool blanksLast = false;
+    };
+    struct Editor {
+        bool open = false;
+        int row = 0, col = 0;
+        std::string text;
+        bool listOpen = false;
+        CKtGridComboList list;
+    };
+
+    bool ValidCell(int row, int col) const;
+    // The user's action gives the grid the focus; false when that destroyed it.
+    bool TakeFocus();
+    Row& RowAt(int row) { return m_rows[static_cast<size_t>(row - 1)]; }
+    const Row& RowAt(int row) const { return m_rows[static_cast<size_t>(row - 1)]; }
+    Row NewRow() const;
+    void EnsureRows(int count);
+    void SetCellSelected(Row& r, int col, bool on);
+    void ClearSelection();
+    void SelectRowRange(int row1, int row2);
+    void ForCells(int row, int col, const std::function<void(CKtGridCellFormat&)>& change);
+    void ClampTopRow();
+    int MaxTopRow() const;
+    // Moves the top row for a user action and tells the scroll callback.
+    void ScrollByUser(int topRow);
+    void ShiftForInsert(int row);
+    void ShiftForDelete(int first, int last);
+    void CloseEditor();
+    bool CommitEditorElsewhere(int row, int col);
+    bool MoveTarget(UINT vk, int& row, int& col) const;
+    void UserSelectRows(int row1, int row2, UINT keyFlags);
+
+    // Notices to views, held back while updates are locked.
+    bool Suppressed() const { return m_updateLocked || !m_gridLock; }
+    void Notify(const std::function<void(IGridView&)>& notice);
+    void NotifyCells(int row1, int col1, int row2, int col2);
+    void EndSuppression();
+
+    std::vector<CKtGridColumn> m_columns;
+    std::vector<Row> m_rows;
+    std::vector<CKtGridCover> m_covers;
+    std::vector<GridComboFillFunc> m_comboFills;
+    std::vector<GridSpinCheckFunc> m_spinChecks;
+    std::vector<SortKey> m_sortKeys;
+    std::vector<IGridView*> m_views;
+    Editor m_editor;
+
+    bool m_showHeadings = true;
+    bool m_singleSelect = false;
+    int m_frozenCols = 0;
+    int m_frozenRows = 0;
+    int m_selectedRowCount = 0; // rows with at least one selected cell
+    int m_currentRow = 0, m_currentCol = 0;
+    int m_anchorRow = 0; // where a Shift-click range starts
+    int m_topRow = 1;
+    int m_leftCol = 1;
+    int m_visibleRows = 20;
+    bool m_updateLocked = false;
+    bool m_gridLock = true;
+    bool m_missedChanges = false;
+    bool m_ignoreValidation = false;
+    bool m_inValidation = false;
+    bool m_navigationEnabled = true;
+
+    GridValidationFunc m_validate;
+    GridComboSelectionFunc m_comboSelection;
+    GridNavigationFunc m_navigate;
+    GridLButtonFunc m_lButtonDown;
+    GridLButtonFunc m_lButtonClicked;
+    GridLButtonHitFunc m_lButtonHit;
+    GridVScrollFunc m_vScroll;
+    GridKillFocusFunc m_killFocus;
+    GridDeleteUserDataFunc m_deleteUserData;
+};
