@@ -1,6 +1,13 @@
 #include "app/HostState.h"
 
+#include "components/db/ZuzOroriDB.h"
+#include "suite/db/JobPrefsDB.h"
+#include "suite/db/NetClassDB.h"
+
 namespace app {
+
+CHostState::CHostState() = default;
+CHostState::~CHostState() = default;
 
 CHostState& HostState() {
     static CHostState state;

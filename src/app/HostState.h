@@ -2,7 +2,14 @@
 // The state the library keeps once per process for the one dialog that can be
 // open at a time: set by the start-up, read by the dialog and its pages.
 // DefaultUnits and DbBaseUnit carry over from one dialog to the next.
+#include <memory>
 #include <string>
+
+#include "components/db/FormulaCells.h"
+
+class CZuzOroriDB;
+class CJobPrefsDB;
+class CNetClassDB;
 
 namespace app {
 
@@ -21,6 +28,22 @@ struct CHostState {
     int DefaultUnits = 4; // index into UnitSuffixes; 4 = no default yet
     int DbBaseUnit = 2;   // 2 = not yet read from a database
     bool ClosePending = false;
+    // The formula engine the host passed; null turns the delay-formula
+    // features off.
+    FormulaDB FormulaEngine = nullptr;
+    // The open databases: the start-up creates them, the dialog's release
+    // closes and deletes them.
+    std::unique_ptr<CZuzOroriDB> ZuzOroriDb;
+    std::unique_ptr<CJobPrefsDB> JobPrefsDb;
+    std::unique_ptr<CNetClassDB> NetClassDb;
+    // Folder of the library's own file, ending in a separator; set by every
+    // construction of the dialog (the help files live there).
+    std::string LibraryFolder;
+
+    CHostState();
+    ~CHostState();
+    CHostState(const CHostState&) = delete;
+    CHostState& operator=(const CHostState&) = delete;
 };
 
 CHostState& HostState();

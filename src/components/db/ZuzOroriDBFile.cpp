@@ -1,0 +1,579 @@
+// Reading and writing "ZuzOroriDB.npr". Load reads the file's bytes once and
+// queries them through an in-memory SQLite connection, so the file is closed
+// before any row is decoded. Save builds the new database in memory, closes
+// that connection and hands the serialized bytes to the atomic file writer:
+// the target is always the old or the new database.
+#include "components/db/SqliteHandles.h"
+#include "components/db/ZuzOroriDBData.h"
+#include "components/db/ZuzOroriDBSchema.h"
+#include "components/db/ZuzOroriDBStatus.h"
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::string_view kSqliteMagic("SQLite format 3\0", 16);
+
+// A status for an SQLite failure while reading: damage makes the file not
+// ours; running out of memory is the loader's failure.
+long ReadFailure(int rc) {
+    return rc == SQLITE_NOMEM ? zdb::kLoaderFailed : zdb::kInvalidDatabase;
+}
+
+class CReader {
+public:
+    CReader(sqlite3* db, ZdbData& data, std::string& error)
+        : m_db(db), m_data(data), m_error(error) {}
+
+    long Run() {
+        if (long st = CheckHeader(); st != zdb::kOk) {
+            return st;
+        }
+        if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return Fail(ReadFailure(sqlite3_errcode(m_db)), sqlite3_errmsg(m_db));
+        }
+        long st = ReadAll();
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        return st;
+    }
+
+private:
+    long Fail(long status, const std::string& why) {
+        m_error = why;
+        return status;
+    }
+    long Invalid(const std::string& why) { return Fail(zdb::kInvalidDatabase, why); }
+
+    long SingleInt(const char* sql, std::int64_t& value) {
+        CSqliteStatement st(m_db, sql);
+        if (!st.Ok()) {
+            return Fail(ReadFailure(st.PrepareStatus()), sqlite3_errmsg(m_db));
+        }
+        int rc = st.Step();
+        if (rc != SQLITE_ROW) {
+            return Fail(ReadFailure(rc), sqlite3_errmsg(m_db));
+        }
+        value = st.Int(0);
+        return zdb::kOk;
+    }
+
+    long CheckHeader() {
+        std::int64_t appId = 0, version = 0;
+        if (long st = SingleInt("PRAGMA application_id", appId); st != zdb::kOk) {
+            return st;
+        }
+        if (appId != zdbschema::kApplicationId) {
+            return Invalid("The file is an SQLite database of another application.");
+        }
+        if (long st = SingleInt("PRAGMA user_version", version); st != zdb::kOk) {
+            return st;
+        }
+        if (version != zdbschema::kSchemaVersion) {
+            return Invalid("The file's schema version " + std::to_string(version) +
+                           " is not known (this program reads version " +
+                           std::to_string(zdbschema::kSchemaVersion) + ").");
+        }
+        // quick_check verifies every page and record of the tables; the
+        // schema carries no indexes, so it misses nothing integrity_check sees.
+        CSqliteStatement check(m_db, "PRAGMA quick_check(1)");
+        if (!check.Ok()) {
+            return Fail(ReadFailure(check.PrepareStatus()), sqlite3_errmsg(m_db));
+        }
+        int rc = check.Step();
+        if (rc != SQLITE_ROW) {
+            return Fail(ReadFailure(rc), sqlite3_errmsg(m_db));
+        }
+        if (std::string verdict = check.Text(0); verdict != "ok") {
+            return Invalid("The database failed its integrity check: " + verdict);
+        }
+        return zdb::kOk;
+    }
+
+    // Runs `sql` and calls `row` for each result row; `row` returns an empty
+    // string to go on or the reason the file is not valid.
+    template <class Row> long Each(const char* sql, Row row) {
+        CSqliteStatement st(m_db, sql);
+        if (!st.Ok()) {
+            return Fail(ReadFailure(st.PrepareStatus()),
+                        std::string("The file's tables are not those of a net-properties "
+                                    "database: ") +
+                            sqlite3_errmsg(m_db));
+        }
+        for (;;) {
+            int rc = st.Step();
+            if (rc == SQLITE_DONE) {
+                return zdb::kOk;
+            }
+            if (rc != SQLITE_ROW) {
+                return Fail(ReadFailure(rc), sqlite3_errmsg(m_db));
+            }
+            if (std::string why = row(st); !why.empty()) {
+                return Invalid(why);
+            }
+        }
+    }
+
+    static bool IsDesignUnit(std::int64_t u) { return u >= 0 && u <= 4; }
+
+    long ReadAll() {
+        int settingsRows = 0;
+        long st = Each("SELECT base_unit,tolerance_time,tolerance_time_unit,tolerance_distance "
+                       "FROM settings",
+                       [&](CSqliteStatement& s) -> std::string {
+                           if (++settingsRows > 1) {
+                               return "The settings table has more than one row.";
+                           }
+                           std::int64_t base = s.Int(0);
+                           if (base != 0 && base != 1) {
+                               return "Unknown base unit " + std::to_string(base) + ".";
+                           }
+                           m_data.baseUnit = static_cast<int>(base);
+                           m_data.toleranceTime = s.Real(1);
+                           m_data.toleranceTimeUnit = static_cast<int>(s.Int(2));
+                           m_data.toleranceDistance = static_cast<std::int32_t>(s.Int(3));
+                           return {};
+                       });
+        if (st != zdb::kOk) {
+            return st;
+        }
+        if (settingsRows != 1) {
+            return Invalid("The settings table is empty.");
+        }
+        if ((st = ReadNets()) != zdb::kOk || (st = ReadPins()) != zdb::kOk ||
+            (st = ReadPairs()) != zdb::kOk || (st = ReadGroups()) != zdb::kOk ||
+            (st = ReadRest()) != zdb::kOk) {
+            return st;
+        }
+        return zdb::kOk;
+    }
+
+    long ReadNets() {
+        m_data.idByName.reserve(1024);
+        return Each(zdbschema::kSelectNets, [&](CSqliteStatement& s) -> std::string {
+            const long expected = static_cast<long>(m_data.nets.size()) + 1;
+            if (s.Int(0) != expected) {
+                return "Net ids are not numbered 1, 2, ... (found " + std::to_string(s.Int(0)) +
+                       ").";
+            }
+            ZdbNet n;
+            n.name = s.Text(1);
+            if (n.name.empty()) {
+                return "Net " + std::to_string(expected) + " has no name.";
+            }
+            n.className = s.Text(2);
+            std::int64_t orderType = s.Int(3);
+            if (orderType < 0 || orderType > 2) {
+                return "Net '" + n.name + "' has an unknown order type.";
+            }
+            n.orderType = static_cast<ZdbOrderType>(orderType);
+            n.ordered = s.Int(4) != 0;
+            n.maxLength = static_cast<std::int32_t>(s.Int(5));
+            n.maxLengthUnit = static_cast<int>(s.Int(6));
+            n.maxDelay = s.Real(7);
+            n.maxDelayUnit = static_cast<int>(s.Int(8));
+            n.percentManhattan = s.Real(9);
+            n.maxCrosstalk = s.Real(10);
+            n.crosstalkNotation = static_cast<int>(s.Int(11));
+            n.parallelFactor = s.Real(12);
+            n.maxStub = static_cast<std::int32_t>(s.Int(13));
+            n.maxStubUnit = static_cast<int>(s.Int(14));
+            n.maxVias = static_cast<long>(s.Int(15));
+            n.supplyVoltage = s.Real(16);
+            n.supplyNotation = static_cast<int>(s.Int(17));
+            n.jumpers = s.Int(18) != 0;
+            if (!IsDesignUnit(n.maxLengthUnit) || !IsDesignUnit(n.maxStubUnit)) {
+                return "Net '" + n.name + "' has an unknown length unit.";
+            }
+            if (!m_data.idByName.emplace(n.name, expected).second) {
+                return "The net name '" + n.name + "' occurs twice.";
+            }
+            m_data.nets.push_back(std::move(n));
+            return {};
+        });
+    }
+
+    long ReadPins() {
+        return Each(zdbschema::kSelectPins, [&](CSqliteStatement& s) -> std::string {
+            ZdbNet* net = m_data.Net(static_cast<long>(s.Int(0)));
+            if (net == nullptr) {
+                return "A pin belongs to the unknown net " + std::to_string(s.Int(0)) + ".";
+            }
+            net->pins.push_back(ZdbPin{s.Text(1), s.Text(2), s.Text(3), s.Text(6),
+                                       static_cast<long>(s.Int(4)), static_cast<long>(s.Int(5))});
+            return {};
+        });
+    }
+
+    // A member net id of a pair or group: 0 (pairs only) or a known net.
+    std::string Member(std::int64_t id, long number, bool pair) {
+        if (id == 0 && pair) {
+            return {};
+        }
+        ZdbNet* net = m_data.Net(static_cast<long>(id));
+        const char* what = pair ? "Differential pair " : "Matched group ";
+        if (net == nullptr) {
+            return what + std::to_string(number) + " names the unknown net " + std::to_string(id) +
+                   ".";
+        }
+        long& slot = pair ? net->pairNumber : net->groupNumber;
+        if (slot != 0) {
+            return "Net '" + net->name + "' belongs to two " +
+                   (pair ? "differential pairs." : "matched groups.");
+        }
+        slot = number;
+        return {};
+    }
+
+    long ReadPairs() {
+        return Each("SELECT number,net1,net2 FROM diff_pairs ORDER BY number",
+                    [&](CSqliteStatement& s) -> std::string {
+                        long number = static_cast<long>(s.Int(0));
+                        ZdbPair p{static_cast<long>(s.Int(1)), static_cast<long>(s.Int(2))};
+                        if (number <= 0) {
+                            return "A differential pair has the number " + std::to_string(number) +
+                                   ".";
+                        }
+                        if (p.net1 == 0 && p.net2 == 0) {
+                            return {}; // an empty pair means nothing; drop it
+                        }
+                        for (std::int64_t id : {p.net1, p.net2}) {
+                            if (std::string why = Member(id, number, true); !why.empty()) {
+                                return why;
+                            }
+                        }
+                        m_data.pairs.emplace(number, p);
+                        return {};
+                    });
+    }
+
+    long ReadGroups() {
+        long st =
+            Each("SELECT number,length_tolerance,length_unit,delay_tolerance,delay_unit "
+                 "FROM matched_groups ORDER BY number",
+                 [&](CSqliteStatement& s) -> std::string {
+                     long number = static_cast<long>(s.Int(0));
+                     if (number <= 0) {
+                         return "A matched group has the number " + std::to_string(number) + ".";
+                     }
+                     ZdbGroup g;
+                     g.lengthTolerance = s.Real(1);
+                     g.lengthUnit = static_cast<int>(s.Int(2));
+                     g.delayTolerance = s.Real(3);
+                     g.delayUnit = static_cast<int>(s.Int(4));
+                     m_data.groups.emplace(number, std::move(g));
+                     return {};
+                 });
+        if (st != zdb::kOk) {
+            return st;
+        }
+        st = Each("SELECT number,net_id FROM matched_members ORDER BY rowid",
+                  [&](CSqliteStatement& s) -> std::string {
+                      long number = static_cast<long>(s.Int(0));
+                      auto it = m_data.groups.find(number);
+                      if (it == m_data.groups.end()) {
+                          return "A member of the unknown matched group " + std::to_string(number) +
+                                 ".";
+                      }
+                      if (std::string why = Member(s.Int(1), number, false); !why.empty()) {
+                          return why;
+                      }
+                      it->second.members.push_back(static_cast<long>(s.Int(1)));
+                      return {};
+                  });
+        if (st != zdb::kOk) {
+            return st;
+        }
+        std::erase_if(m_data.groups, [](const auto& g) { return g.second.members.empty(); });
+        return zdb::kOk;
+    }
+
+    long ReadRest() {
+        long st = Each("SELECT layer,gap,length,unit FROM parallel_rules ORDER BY rowid",
+                       [&](CSqliteStatement& s) -> std::string {
+                           CZuzOroriDBParallelRule r{static_cast<std::int32_t>(s.Int(1)),
+                                                     static_cast<std::int32_t>(s.Int(2)),
+                                                     static_cast<int>(s.Int(3))};
+                           switch (s.Int(0)) {
+                           case 0:
+                               m_data.sameLayerRules.push_back(r);
+                               return {};
+                           case 1:
+                               m_data.adjacentLayerRules.push_back(r);
+                               return {};
+                           default:
+                               return "A parallelism rule has an unknown layer kind.";
+                           }
+                       });
+        if (st != zdb::kOk) {
+            return st;
+        }
+        st = Each("SELECT name,value FROM variables ORDER BY rowid",
+                  [&](CSqliteStatement& s) -> std::string {
+                      std::string name = s.Text(0);
+                      if (name.empty() || !m_data.variables.emplace(name, s.Text(1)).second) {
+                          return "A formula variable is unnamed or named twice.";
+                      }
+                      return {};
+                  });
+        if (st != zdb::kOk) {
+            return st;
+        }
+        return Each("SELECT net,col,text FROM formula_cells ORDER BY rowid",
+                    [&](CSqliteStatement& s) -> std::string {
+                        m_data.formulaCells.push_back(
+                            CFormulaCell{s.Text(0), static_cast<long>(s.Int(1)), s.Text(2)});
+                        return {};
+                    });
+    }
+
+    sqlite3* m_db;
+    ZdbData& m_data;
+    std::string& m_error;
+};
+
+class CWriter {
+public:
+    CWriter(sqlite3* db, const ZdbData& data) : m_db(db), m_data(data) {}
+
+    // Fills the empty in-memory database; returns false with the reason.
+    bool Run(std::string& error) {
+        const std::string pragmas =
+            "PRAGMA journal_mode=OFF;PRAGMA application_id=" +
+            std::to_string(zdbschema::kApplicationId) +
+            ";PRAGMA user_version=" + std::to_string(zdbschema::kSchemaVersion) + ";";
+        if (!Exec(pragmas.c_str()) || !Exec(zdbschema::kCreateTables) || !Exec("BEGIN") ||
+            !WriteAll() || !Exec("COMMIT")) {
+            error = "Could not build the database: " + std::string(sqlite3_errmsg(m_db));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool Exec(const char* sql) {
+        return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    static bool Done(CSqliteStatement& st) {
+        bool ok = st.Step() == SQLITE_DONE;
+        st.Reset();
+        return ok;
+    }
+
+    bool WriteAll() {
+        const ZdbData& d = m_data;
+        {
+            CSqliteStatement st(m_db, "INSERT INTO settings VALUES(?,?,?,?)");
+            if (!st.Ok()) {
+                return false;
+            }
+            st.Bind(1, d.baseUnit);
+            st.Bind(2, d.toleranceTime);
+            st.Bind(3, d.toleranceTimeUnit);
+            st.Bind(4, static_cast<std::int64_t>(d.toleranceDistance));
+            if (!Done(st)) {
+                return false;
+            }
+        }
+        CSqliteStatement net(m_db, zdbschema::kInsertNet);
+        CSqliteStatement pin(m_db, zdbschema::kInsertPin);
+        if (!net.Ok() || !pin.Ok()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < d.nets.size(); ++i) {
+            const ZdbNet& n = d.nets[i];
+            const auto id = static_cast<std::int64_t>(i + 1);
+            net.Bind(1, id);
+            net.Bind(2, std::string_view(n.name));
+            net.Bind(3, std::string_view(n.className));
+            net.Bind(4, static_cast<int>(n.orderType));
+            net.Bind(5, n.ordered);
+            net.Bind(6, static_cast<std::int64_t>(n.maxLength));
+            net.Bind(7, n.maxLengthUnit);
+            net.Bind(8, n.maxDelay);
+            net.Bind(9, n.maxDelayUnit);
+            net.Bind(10, n.percentManhattan);
+            net.Bind(11, n.maxCrosstalk);
+            net.Bind(12, n.crosstalkNotation);
+            net.Bind(13, n.parallelFactor);
+            net.Bind(14, static_cast<std::int64_t>(n.maxStub));
+            net.Bind(15, n.maxStubUnit);
+            net.Bind(16, n.maxVias);
+            net.Bind(17, n.supplyVoltage);
+            net.Bind(18, n.supplyNotation);
+            net.Bind(19, n.jumpers);
+            if (!Done(net)) {
+                return false;
+            }
+            for (const ZdbPin& p : n.pins) {
+                pin.Bind(1, id);
+                pin.Bind(2, std::string_view(p.ref));
+                pin.Bind(3, std::string_view(p.pin));
+                pin.Bind(4, std::string_view(p.type));
+                pin.Bind(5, p.order);
+                pin.Bind(6, p.fromOrder);
+                pin.Bind(7, std::string_view(p.formula));
+                if (!Done(pin)) {
+                    return false;
+                }
+            }
+        }
+        return WritePairsAndGroups() && WriteRest();
+    }
+
+    bool WritePairsAndGroups() {
+        CSqliteStatement pair(m_db, "INSERT INTO diff_pairs VALUES(?,?,?)");
+        CSqliteStatement group(m_db, "INSERT INTO matched_groups VALUES(?,?,?,?,?)");
+        CSqliteStatement member(m_db, "INSERT INTO matched_members VALUES(?,?)");
+        if (!pair.Ok() || !group.Ok() || !member.Ok()) {
+            return false;
+        }
+        for (const auto& [number, p] : m_data.pairs) {
+            pair.Bind(1, number);
+            pair.Bind(2, p.net1);
+            pair.Bind(3, p.net2);
+            if (!Done(pair)) {
+                return false;
+            }
+        }
+        for (const auto& [number, g] : m_data.groups) {
+            group.Bind(1, number);
+            group.Bind(2, g.lengthTolerance);
+            group.Bind(3, g.lengthUnit);
+            group.Bind(4, g.delayTolerance);
+            group.Bind(5, g.delayUnit);
+            if (!Done(group)) {
+                return false;
+            }
+            for (long id : g.members) {
+                member.Bind(1, number);
+                member.Bind(2, id);
+                if (!Done(member)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool WriteRest() {
+        CSqliteStatement rule(m_db, "INSERT INTO parallel_rules VALUES(?,?,?,?)");
+        CSqliteStatement var(m_db, "INSERT INTO variables VALUES(?,?)");
+        CSqliteStatement cell(m_db, "INSERT INTO formula_cells VALUES(?,?,?)");
+        if (!rule.Ok() || !var.Ok() || !cell.Ok()) {
+            return false;
+        }
+        for (int layer = 0; layer < 2; ++layer) {
+            for (const auto& r : layer == 0 ? m_data.sameLayerRules : m_data.adjacentLayerRules) {
+                rule.Bind(1, layer);
+                rule.Bind(2, static_cast<std::int64_t>(r.gap));
+                rule.Bind(3, static_cast<std::int64_t>(r.length));
+                rule.Bind(4, r.designUnit);
+                if (!Done(rule)) {
+                    return false;
+                }
+            }
+        }
+        for (const auto& [name, value] : m_data.variables) {
+            var.Bind(1, std::string_view(name));
+            var.Bind(2, std::string_view(value));
+            if (!Done(var)) {
+                return false;
+            }
+        }
+        for (const CFormulaCell& c : m_data.formulaCells) {
+            cell.Bind(1, std::string_view(c.net));
+            cell.Bind(2, c.column);
+            cell.Bind(3, std::string_view(c.text));
+            if (!Done(cell)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    sqlite3* m_db;
+    const ZdbData& m_data;
+};
+
+} // namespace
+
+namespace zdbfile {
+
+long Read(const std::string& path, ZdbData& data, std::string& error) {
+    const std::string native = platform::NativePath(path);
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0) {
+        int err = errno;
+        error = "Could not open " + native + ": " + std::strerror(err);
+        return err == ENOENT || err == ENOTDIR ? zdb::kFileNotFound : zdb::kFileUnreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = native + " is not a file.";
+        return zdb::kFileUnreadable;
+    }
+    std::string bytes;
+    if (auto rs = platform::ReadFile(native, bytes); !rs) {
+        error = rs.error;
+        return zdb::kFileUnreadable;
+    }
+    if (bytes.size() < 100 ||
+        std::string_view(bytes).substr(0, kSqliteMagic.size()) != kSqliteMagic) {
+        error = native + " is not a net-properties database (not an SQLite file).";
+        return zdb::kInvalidDatabase;
+    }
+    CSqliteDb db;
+    if (db.OpenMemory() != SQLITE_OK) {
+        error = "The database loader could not start: " + db.Error();
+        return zdb::kLoaderFailed;
+    }
+    int rc =
+        sqlite3_deserialize(db.Get(), "main", reinterpret_cast<unsigned char*>(bytes.data()),
+                            static_cast<sqlite3_int64>(bytes.size()),
+                            static_cast<sqlite3_int64>(bytes.size()), SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK) {
+        error = "The database loader could not start: " + db.Error();
+        return zdb::kLoaderFailed;
+    }
+    std::string why;
+    long status = CReader(db.Get(), data, why).Run();
+    db.Close(); // before `bytes` goes
+    if (status != zdb::kOk) {
+        error = native + " is not a valid net-properties database: " + why;
+    }
+    return status;
+}
+
+long Write(const std::string& path, const ZdbData& data, std::string& error) {
+    const std::string native = platform::NativePath(path);
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = nullptr;
+    {
+        CSqliteDb db;
+        if (db.OpenMemory() != SQLITE_OK) {
+            error = "Could not build the database: " + db.Error();
+            return zdb::kWriteFailed;
+        }
+        if (!CWriter(db.Get(), data).Run(error)) {
+            return zdb::kWriteFailed;
+        }
+        bytes = sqlite3_serialize(db.Get(), "main", &size, 0);
+        if (bytes == nullptr) {
+            error = "Could not build the database: out of memory.";
+            return zdb::kWriteFailed;
+        }
+    } // the connection is closed before the file is touched
+    auto st =
+        platform::WriteFileAtomic(native, std::string_view(reinterpret_cast<const char*>(bytes),
+                                                           static_cast<std::size_t>(size)));
+    sqlite3_free(bytes);
+    if (!st) {
+        error = "Could not save " + native + ": " + st.error;
+        return zdb::kWriteFailed;
+    }
+    return zdb::kOk;
+}
+
+} // namespace zdbfile

@@ -1,0 +1,295 @@
+// The save that OK and Apply share, the OK, Apply, Cancel and Close flows
+// with the host callbacks they call, the release of the dialog's data and
+// the restoring of the database file from its working copy.
+#include "app/HostState.h"
+#include "components/db/ZuzOroriDB.h"
+#include "dialog/TextFormat.h"
+#include "dialog/WindowPlacement.h"
+#include "dialog/ZuzOroriDlg.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+#include "suite/db/JobPrefsDB.h"
+#include "suite/db/NetClassDB.h"
+
+namespace dialog {
+
+namespace {
+
+// Pairs get a custom topology; asks once whether the order may be generated.
+// False when the user answered Cancel.
+bool CheckDiffPairs(CZuzOroriDB& db, CNetGridState& state) {
+    bool asked = false;
+    CZuzOroriDBDiffPair pair;
+    long number = 0;
+    std::string firstName;
+    std::string secondName;
+    for (int first = 1; db.GetNextDiffPair(pair, number, firstName, secondName, first) == 0;
+         first = 0) {
+        if (firstName.empty() || secondName.empty()) {
+            db.DeleteDiffPair(number);
+            continue;
+        }
+        CZuzOroriDBNet net1;
+        CZuzOroriDBNet net2;
+        if (db.GetNetByPCBNetName(firstName, net1) != 0 ||
+            db.GetNetByPCBNetName(secondName, net2) != 0) {
+            continue;
+        }
+        bool firstChanged = false;
+        if (!net1.IsOrderTypeForce()) {
+            net1.SetOrderTypeForce();
+            firstChanged = true;
+        } else if (!net1.IsOrderTypeOrdered()) {
+            firstChanged = true;
+        }
+        if (!net2.IsOrderTypeForce()) {
+            net2.SetOrderTypeForce();
+        } else if (net2.IsOrderTypeOrdered() && !firstChanged) {
+            continue;
+        }
+        state.ChangeFlags[DelayFormulasChanged] = true;
+        if (!asked) {
+            asked = true;
+            if (platform::MessageBox(10054, platform::MbButtons::OKCancel) ==
+                platform::MbResult::Cancel) {
+                return false;
+            }
+            state.ResyncFlags[static_cast<int>(NetPage::NetOrder)] = true;
+        }
+    }
+    return true;
+}
+
+bool CheckMatchedGroups(CZuzOroriDB& db) {
+    CZuzOroriDBMatchedNet group;
+    long number = 0;
+    double lengthTolerance = 0;
+    double delayTolerance = 0;
+    int lengthUnit = 0;
+    int delayUnit = 0;
+    long members = 0;
+    for (int first = 1; db.GetNextMatchedNet(group, number, lengthTolerance, lengthUnit,
+                                             delayTolerance, delayUnit, members, first) == 0;
+         first = 0) {
+        if (members < 2) {
+            platform::MessageBox(10055);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CreateNewNetClasses(CNetGridState& state, const CHostCallbacks& callbacks,
+                         const std::function<void(const std::function<void()>&)>& callHost) {
+    auto& host = app::HostState();
+    if (!host.NetClassDb) {
+        return;
+    }
+    bool created = false;
+    for (const std::string& name : state.NetClassNames) {
+        const long result = host.NetClassDb->NewNetClass(name.c_str());
+        if (result == 0) {
+            created = true;
+        } else if (result != CNetClassDB::kStatusExists && name != "(Default)") {
+            platform::MessageBox(FormatText(platform::LoadString(10056), {name}));
+        }
+    }
+    if (!created) {
+        return;
+    }
+    if (host.NetClassDb->Save(nullptr) != 0) {
+        platform::MessageBox(10057);
+    } else {
+        callHost(callbacks.netClassChanged);
+    }
+}
+
+} // namespace
+
+bool CZuzOroriDlg::Save() {
+    auto& host = app::HostState();
+    if (m_released || !host.ZuzOroriDb) {
+        return false;
+    }
+    if (host.ReadOnly) {
+        platform::MessageBox(10053);
+        return true;
+    }
+    if (m_callbacks.saveDesignData) {
+        std::string text;
+        int answer = 0;
+        {
+            platform::CHostResourceScope hostResources;
+            answer = m_callbacks.saveDesignData(text);
+        }
+        if (answer == 0) {
+            platform::MessageBox(text, platform::MbButtons::OK, platform::MbIcon::Warning);
+            return false;
+        }
+    }
+    if (m_state.BranchInProgress) {
+        platform::MessageBox(10005);
+        return false;
+    }
+    m_state.RefreshFormulaOrder();
+    if (m_state.ChangeFlags[TimingChanged]) {
+        if (!CheckDiffPairs(*host.ZuzOroriDb, m_state) || !CheckMatchedGroups(*host.ZuzOroriDb)) {
+            return false;
+        }
+    }
+    if (!m_state.AnyChangeFlag()) {
+        CallHost(m_callbacks.close);
+        return true;
+    }
+    SetStatusText(platform::LoadString(10077));
+    if (m_state.ChangeFlags[DelayFormulasChanged]) {
+        m_delayFormulas.SaveDefaultTolerances();
+        if (host.FormulaEngine) {
+            host.ZuzOroriDb->SaveFdb(host.FormulaEngine);
+        }
+    }
+    SetStatusText(platform::LoadString(10078));
+    if (m_state.ChangeFlags[NetClassChanged]) {
+        CreateNewNetClasses(m_state, m_callbacks,
+                            [this](const std::function<void()>& f) { CallHost(f); });
+    }
+    // A database file that could not be written is no saved state: the
+    // dialog stays open and changed, and the user learns why.
+    if (host.ZuzOroriDb->Save(nullptr) != 0) {
+        SetStatusText({});
+        platform::MessageBox(
+            FormatText(platform::LoadString(10090), {host.ZuzOroriDb->GetLastErrorText()}));
+        return false;
+    }
+    SetStatusText(platform::LoadString(10078));
+    ShowUnchanged();
+    m_state.ClearChangeFlags();
+    m_state.SelectedRowCount = 0;
+    return true;
+}
+
+void CZuzOroriDlg::OnOK() {
+    if (m_released || !Save()) {
+        return;
+    }
+    const bool schematicHost = app::HostState().HostMode == "-KTSW";
+    if (schematicHost) {
+        CallHost(m_callbacks.apply);
+        CallHost(m_callbacks.close);
+    } else {
+        CallHost(m_callbacks.ok);
+    }
+    ReleaseDialogData();
+    if (schematicHost) {
+        StorePlacement();
+    }
+    if (m_modeless) {
+        app::HostState().ClosePending = true;
+        PostMessage(WM_CLOSE);
+    } else {
+        EndDialog(IDOK);
+    }
+}
+
+void CZuzOroriDlg::Apply() {
+    if (m_released || !Save()) {
+        return;
+    }
+    const auto& host = app::HostState();
+    platform::CopyFileReplace(host.ZuzOroriDbPath, host.WorkingCopyPath);
+    ShowUnchanged();
+    CallHost(m_callbacks.apply);
+}
+
+void CZuzOroriDlg::OnCancel() {
+    if (m_released) {
+        return;
+    }
+    auto& host = app::HostState();
+    if (IsWindow() && host.HostMode == "-KTSW") {
+        StorePlacement();
+    }
+    if (m_state.ChangeFlags[DelayFormulasChanged]) {
+        RestoreFromWorkingCopy();
+    }
+    m_state.SkipNextValidation = true;
+    m_state.SelectedRowCount = 0;
+    if (m_state.AnyChangeFlag()) {
+        m_state.ClearChangeFlags();
+        ShowUnchanged();
+    }
+    ReleaseDialogData();
+    CallHost(m_callbacks.close);
+    if (m_modeless) {
+        host.ClosePending = true;
+        PostMessage(WM_CLOSE);
+    } else {
+        EndDialog(IDCANCEL);
+    }
+}
+
+void CZuzOroriDlg::Close() {
+    auto& host = app::HostState();
+    if (host.ClosePending) {
+        host.ClosePending = false;
+        DestroyWindow(); // a modeless dialog deletes itself here
+        return;
+    }
+    OnCancel();
+}
+
+void CZuzOroriDlg::ReleaseDialogData() {
+    auto& host = app::HostState();
+    m_state.ReleaseRecords();
+    if (IsWindow()) {
+        ShowWindow(false);
+    }
+    if (host.JobPrefsDb) {
+        host.JobPrefsDb->Close();
+        host.JobPrefsDb.reset();
+    }
+    if (host.NetClassDb) {
+        host.NetClassDb->Close();
+        host.NetClassDb.reset();
+    }
+    if (host.ZuzOroriDb) {
+        host.ZuzOroriDb->Close();
+        host.ZuzOroriDb.reset();
+    }
+    if (!host.WorkingCopyPath.empty() && platform::FileExists(host.WorkingCopyPath)) {
+        platform::DeleteFile(host.WorkingCopyPath);
+    }
+    m_released = true;
+}
+
+void CZuzOroriDlg::RestoreFromWorkingCopy() {
+    auto& host = app::HostState();
+    if (!host.ZuzOroriDb) {
+        return;
+    }
+    host.ZuzOroriDb->Close();
+    platform::MoveFileReplace(host.WorkingCopyPath, host.ZuzOroriDbPath);
+    const long status = host.ZuzOroriDb->Load(host.ZuzOroriDbPath.c_str(), 0);
+    if (status != 0) {
+        platform::MessageBox(status == 110                              ? 10012u
+                             : status == static_cast<long>(0x80040005L) ? 10013u
+                                                                        : 10062u);
+        host.ZuzOroriDb.reset();
+        return;
+    }
+    if (host.FormulaEngine) {
+        int cells = 0;
+        if (host.ZuzOroriDb->LoadFdb(host.FormulaEngine, cells) != 0) {
+            platform::MessageBox(10063);
+            return;
+        }
+    }
+    host.ZuzOroriDb->Save(nullptr);
+    if (host.FormulaEngine) {
+        host.ZuzOroriDb->SaveFdb(host.FormulaEngine);
+    }
+    host.ZuzOroriDb->Close();
+}
+
+} // namespace dialog

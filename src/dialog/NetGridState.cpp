@@ -1,0 +1,584 @@
+#include "dialog/NetGridState.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/HostState.h"
+#include "components/db/ZuzOroriDB.h"
+#include "components/grid/GridCtrl.h"
+#include "dialog/TextFormat.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+#include "project/ProjectSettings.h"
+#include "suite/stringex/StringEx.h"
+
+namespace dialog {
+
+namespace {
+
+// Order of a page's header-sort direction slot.
+int SortSlot(NetPage page) {
+    return std::min(static_cast<int>(page), 3);
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+// A message box shown from inside a grid callback: the grid validates
+// nothing while it is up.
+void GridMessage(CKtGridCtrl& grid, const std::string& text,
+                 platform::MbIcon icon = platform::MbIcon::None) {
+    grid.IgnoreValidation(1);
+    platform::MessageBox(text, platform::MbButtons::OK, icon);
+    grid.IgnoreValidation(0);
+}
+
+std::string ProjectNetClassSync() {
+    const std::string& path = app::HostState().ProjectPath;
+    if (path.empty()) {
+        return {};
+    }
+    project::CProjectSettings settings(path);
+    std::string state;
+    if (settings.GetNetClassDbSync(state) != project::kSettingsOk) {
+        return {};
+    }
+    return state;
+}
+
+NetClassSyncReader g_syncReader = nullptr;
+
+long DatabaseNetCount() {
+    auto& host = app::HostState();
+    return host.ZuzOroriDb ? host.ZuzOroriDb->GetNetCount() : host.NetCount;
+}
+
+} // namespace
+
+CGridRestrictions RestrictionsForHost() {
+    const auto& host = app::HostState();
+    CGridRestrictions r;
+    r.netNamesStatic =
+        !((host.HostMode == "-KTSW" || host.HostMode == "-GENDB") && host.NetNamesEditable);
+    r.onlyNetOrderEditable = host.HostMode == "-NAVA" || host.HostMode == "-ORMA";
+    r.tvrStatic = app::HostModeIsTvr(host.HostMode);
+    r.jumpersColumn = host.HostMode == "-NAVA" || host.HostMode == "-NAVAPLUS";
+    return r;
+}
+
+void SetNetClassSyncReader(NetClassSyncReader reader) {
+    g_syncReader = reader;
+}
+
+std::string ReadNetClassSync() {
+    return g_syncReader ? g_syncReader() : ProjectNetClassSync();
+}
+
+bool NetNameMatches(const std::string& pattern, const std::string& name) {
+    std::string rest = pattern;
+    bool leading = false;
+    bool trailing = false;
+    if (!rest.empty() && rest.front() == '*') {
+        leading = true;
+        rest.erase(0, 1);
+        rest.erase(0, rest.find_first_not_of(' ') == std::string::npos
+                          ? rest.size()
+                          : rest.find_first_not_of(' '));
+    }
+    if (!rest.empty() && rest.back() == '*') {
+        trailing = true;
+        rest.pop_back();
+        const size_t last = rest.find_last_not_of(' ');
+        rest.erase(last == std::string::npos ? 0 : last + 1);
+    }
+    const std::string n = Lower(name);
+    const std::string p = Lower(rest);
+    if (leading && trailing) {
+        return n.find(p) != std::string::npos;
+    }
+    if (leading) {
+        return n.size() >= p.size() && n.compare(n.size() - p.size(), p.size(), p) == 0;
+    }
+    if (trailing) {
+        return n.compare(0, p.size(), p) == 0;
+    }
+    return n == p;
+}
+
+CNetGridState::CNetGridState(IDialogShell& shell) : m_shell(shell) {}
+
+CNetGridState::~CNetGridState() = default;
+
+void CNetGridState::RegisterPage(INetGridPage& page) {
+    m_pages[static_cast<int>(page.GetNetPage())] = &page;
+}
+
+CKtGridCtrl* CNetGridState::GetGrid(NetPage page) const {
+    INetGridPage* p = GetPage(page);
+    return p ? p->GetGrid() : nullptr;
+}
+
+INetGridPage* CNetGridState::FindPage(const CKtGridCtrl& grid) const {
+    for (INetGridPage* p : m_pages) {
+        if (p && (p->GetGrid() == &grid || p->IsParallelRuleGrid(grid))) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+CZuzOroriDBNet* CNetGridState::AdoptRecord(std::unique_ptr<CZuzOroriDBNet> record) {
+    m_records.push_back(std::move(record));
+    return m_records.back().get();
+}
+
+void CNetGridState::ReleaseRecords() {
+    // The grids point at the records: drop those pointers first.
+    for (INetGridPage* p : m_pages) {
+        CKtGridCtrl* grid = p ? p->GetGrid() : nullptr;
+        if (!grid) {
+            continue;
+        }
+        for (int r = 1; r <= grid->GetRowCount(); ++r) {
+            grid->SetItemUserData(r, nullptr);
+        }
+    }
+    m_records.clear();
+}
+
+CZuzOroriDBNet* CNetGridState::RecordOf(const CKtGridCtrl& grid, int row) {
+    return static_cast<CZuzOroriDBNet*>(grid.GetItemUserData(row));
+}
+
+bool CNetGridState::AnyChangeFlag() const {
+    return std::any_of(ChangeFlags.begin(), ChangeFlags.end(), [](bool f) { return f; });
+}
+
+void CNetGridState::SetOtherResyncFlags(NetPage except) {
+    for (int i = 0; i < kNetPageCount; ++i) {
+        ResyncFlags[i] = i != static_cast<int>(except);
+    }
+}
+
+int CNetGridState::MarkChanged(CKtGridCtrl& grid, int col) {
+    INetGridPage* page = FindPage(grid);
+    if (page && page->IsParallelRuleGrid(grid)) {
+        ChangeFlags[ParallelRulesChanged] = true;
+    } else if (page) {
+        if (col == 1) {
+            ChangeFlags[NetClassChanged] = true;
+        } else if (col == 2) {
+            ChangeFlags[NetNameChanged] = true;
+        } else {
+            ChangeFlags[static_cast<int>(page->GetNetPage())] = true;
+        }
+    }
+    m_shell.ShowChanged();
+    return 1;
+}
+
+int CNetGridState::CountSelectedRows(CKtGridCtrl& grid) {
+    const int found = grid.GetSelectedRows(SelectedRows, 1, 1);
+    SelectedRowCount = static_cast<int>(std::min<long>(DatabaseNetCount(), found));
+    return SelectedRowCount;
+}
+
+void CNetGridState::ShowSelectionStatus(CKtGridCtrl& grid) {
+    const int count = CountSelectedRows(grid);
+    const std::string noun = platform::LoadString(count == 1 ? 10069 : 10070);
+    m_shell.SetStatusText(FormatText(platform::LoadString(10071), {std::to_string(count), noun}));
+}
+
+void CNetGridState::FillRow(INetGridPage& page, int row, CZuzOroriDBNet& net) {
+    CKtGridCtrl* grid = page.GetGrid();
+    if (!grid) {
+        return;
+    }
+    grid->SetItem(net.GetPCBNetName(), row, 2);
+    const std::string className = net.GetNetClass();
+    grid->SetItem(className, row, 1);
+    grid->SetItemUserData(row, &net);
+    if (page.GetNetPage() == NetPage::NetOrder) {
+        InsertClassName(className);
+    }
+    page.FillOwnColumns(row, net);
+}
+
+void CNetGridState::ResyncGrid(CKtGridCtrl* source, CKtGridCtrl* target) {
+    if (!source || !target || source == target) {
+        return;
+    }
+    INetGridPage* page = FindPage(*target);
+    if (!page) {
+        return;
+    }
+    target->SetGridLock(0);
+    const int rows = source->GetRowCount();
+    for (int r = 1; r <= rows; ++r) {
+        CZuzOroriDBNet* net = RecordOf(*source, r);
+        if (!net) {
+            break;
+        }
+        FillRow(*page, r, *net);
+        target->SetItemSelected(r, -1, 0);
+    }
+    page->AfterResync();
+    target->SetGridLock(1);
+}
+
+void CNetGridState::SortByColumn(INetGridPage& page, int col) {
+    CKtGridCtrl* grid = page.GetGrid();
+    if (!grid) {
+        return;
+    }
+    std::string remembered;
+    bool haveName = false;
+    if (!SelectedRows.empty() && SelectedRows.front() >= 1 &&
+        SelectedRows.front() <= grid->GetRowCount()) {
+        remembered = grid->GetItemString(SelectedRows.front(), 2);
+        haveName = true;
+    }
+
+    const int slot = SortSlot(page.GetNetPage());
+    SortDirection[slot] = !SortDirection[slot];
+    const int order = SortDirection[slot] ? 1 : 0;
+    std::vector<int> rest;
+    int stand = 0;
+    if (page.GetNetPage() == NetPage::NetOrder || page.GetNetPage() == NetPage::Crosstalk) {
+        rest = {1, 2, 4};
+        stand = 3;
+    } else {
+        rest = {2, 1, 3, 4, 5};
+        stand = 6;
+    }
+    std::replace(rest.begin(), rest.end(), col, stand);
+    grid->ClearSortInfoArray();
+    grid->SetSortInfoArrayKey(col, 1, order, 0);
+    for (int key : rest) {
+        if (key <= grid->GetColCount()) {
+            grid->SetSortInfoArrayKey(key, 1, order, 0);
+        }
+    }
+    grid->MultiKeySortItems();
+
+    SetOtherResyncFlags(page.GetNetPage());
+    if (page.GetNetPage() != NetPage::NetOrder) {
+        grid->SetTopRow(1);
+    }
+    if (haveName) {
+        const int row = grid->FindString(remembered, 2, 0, 0, 1);
+        if (row > 0) {
+            grid->SetItemSelected(row, -1, 1);
+            grid->ScrollItemIntoView(row);
+        }
+        CountSelectedRows(*grid);
+    }
+    OrderRefreshPending |= kOrderRowsSorted;
+    m_shell.ShowChanged();
+}
+
+void CNetGridState::SelectNetsOfClass(CKtGridCtrl& grid, int row) {
+    m_shell.SetStatusText(platform::LoadString(10072));
+    grid.SelectAllItems(0);
+    const std::string className = grid.GetItemString(row, 1);
+    for (int r = 1; r <= grid.GetRowCount(); ++r) {
+        if (grid.GetItemString(r, 1) == className) {
+            grid.SetItemSelected(r, -1, 1);
+        }
+    }
+    grid.SetTopRow(SharedTopRow);
+    grid.Redraw();
+    grid.AdjustColumnWidths();
+}
+
+void CNetGridState::FillClassChoices(CKtGridComboList& list) const {
+    for (const std::string& name : NetClassNames) {
+        if (list.FindString(name) < 0) {
+            list.AddString(name);
+        }
+    }
+}
+
+namespace {
+
+struct NumNoCaseLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return CStringEx::CompareNumNoCase(a.c_str(), b.c_str()) < 0;
+    }
+};
+
+} // namespace
+
+bool CNetGridState::HasClassName(const std::string& name) const {
+    auto it = std::lower_bound(NetClassNames.begin(), NetClassNames.end(), name, NumNoCaseLess{});
+    return it != NetClassNames.end() && CStringEx::CompareNumNoCase(it->c_str(), name.c_str()) == 0;
+}
+
+bool CNetGridState::InsertClassName(const std::string& name) {
+    // Binary search: the list stays sorted, and one look-up per filled row
+    // keeps a refill of many nets linear in the rows.
+    auto it = std::lower_bound(NetClassNames.begin(), NetClassNames.end(), name, NumNoCaseLess{});
+    if (it != NetClassNames.end() && CStringEx::CompareNumNoCase(it->c_str(), name.c_str()) == 0) {
+        return false;
+    }
+    NetClassNames.insert(it, name);
+    return true;
+}
+
+std::unordered_set<long> CNetGridState::SelectedNetIds(CKtGridCtrl& grid) const {
+    std::vector<int> rows;
+    grid.GetSelectedRows(rows, 1, 1);
+    std::unordered_set<long> ids;
+    ids.reserve(rows.size());
+    for (int r : rows) {
+        if (CZuzOroriDBNet* net = RecordOf(grid, r)) {
+            ids.insert(net->GetId());
+        }
+    }
+    return ids;
+}
+
+bool CNetGridState::NetIsSelected(long netId, CKtGridCtrl& grid) const {
+    std::vector<int> rows;
+    grid.GetSelectedRows(rows, 1, 1);
+    for (int r : rows) {
+        CZuzOroriDBNet* net = RecordOf(grid, r);
+        if (net && net->GetId() == netId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className) {
+    auto& host = app::HostState();
+    if (!host.ZuzOroriDb) {
+        return 0;
+    }
+    const bool isNew = !HasClassName(className);
+    const int count = std::min<int>(SelectedRowCount, static_cast<int>(SelectedRows.size()));
+
+    // A pair's two nets keep one class: refuse when a partner outside the
+    // selection would be left with another class. The selected ids are
+    // gathered once, so the check stays linear in the selection.
+    const std::unordered_set<long> selectedIds = SelectedNetIds(grid);
+    for (int i = 0; i < count; ++i) {
+        const int row = SelectedRows[i];
+        CZuzOroriDBNet* net = RecordOf(grid, row);
+        if (!net) {
+            continue;
+        }
+        CZuzOroriDBNet other;
+        if (host.ZuzOroriDb->FindDiffPairOtherNet(net->GetId(), other) != 0) {
+            continue;
+        }
+        if (selectedIds.count(other.GetId())) {
+            continue;
+        }
+        const std::string otherClass = other.GetNetClass();
+        if (otherClass != className) {
+            GridMessage(grid, FormatText(platform::LoadString(10064),
+                                         {net->GetPCBNetName(), other.GetPCBNetName()}));
+            grid.SetItem(otherClass, row, 1);
+            return 0;
+        }
+    }
+
+    if (isNew) {
+        const std::string sync = ReadNetClassSync();
+        if (host.HostMode == "-KTSW" && sync == "CAD") {
+            GridMessage(grid, platform::LoadString(10066), platform::MbIcon::Error);
+            return 0;
+        }
+        if (host.HostMode != "-KTSW" && sync == "CAE") {
+            GridMessage(grid, platform::LoadString(10067), platform::MbIcon::Error);
+            return 0;
+        }
+        InsertClassName(className);
+        GridMessage(grid, platform::LoadString(10065));
+        ChangeFlags[NetClassChanged] = true;
+    }
+
+    for (int i = 0; i < count; ++i) {
+        const int row = SelectedRows[i];
+        CZuzOroriDBNet* net = RecordOf(grid, row);
+        if (!net) {
+            continue;
+        }
+        MarkChanged(grid, 1);
+        net->SetNetClass(className);
+        grid.SetItem(className, row, 1);
+    }
+    grid.Redraw();
+    grid.AdjustColumnWidths();
+    if (count > 0) {
+        if (INetGridPage* page = FindPage(grid)) {
+            SetOtherResyncFlags(page->GetNetPage());
+        }
+    }
+    return 1;
+}
+
+int CNetGridState::RenameNet(CKtGridCtrl& grid, int row, const std::string& newName) {
+    auto& host = app::HostState();
+    if (SelectedRowCount != 1 || !host.ZuzOroriDb) {
+        return 0;
+    }
+    CZuzOroriDBNet* net = RecordOf(grid, row);
+    if (!net) {
+        return 0;
+    }
+    CZuzOroriDBNet existing;
+    if (host.ZuzOroriDb->GetNetByPCBNetName(newName, existing) == 0 &&
+        existing.GetId() != net->GetId()) {
+        GridMessage(grid, platform::LoadString(10068));
+        return 0;
+    }
+    if (newName == net->GetPCBNetName()) {
+        return 1;
+    }
+    // A name the database cannot hold (an empty one) is refused before
+    // anything is marked, so the grid never shows a name the net lacks.
+    if (host.ZuzOroriDb->RenameNet(net->GetId(), newName) != 0) {
+        return 0;
+    }
+    MarkChanged(grid, 2);
+    PushNetOrder();
+    OrderRefreshPending |= kOrderPinsOrNames;
+    RefreshFormulaOrder();
+    if (INetGridPage* page = FindPage(grid)) {
+        SetOtherResyncFlags(page->GetNetPage());
+    }
+    return 1;
+}
+
+int CNetGridState::FindNet(const std::string& pattern, FindScope scope) {
+    if (pattern.empty()) {
+        return 0;
+    }
+    if (BranchInProgress) {
+        platform::MessageBox(10005);
+        return 0;
+    }
+    RefreshFormulaOrder();
+
+    const bool rules = scope == FindScope::NetRules;
+    CKtGridCtrl* grid = rules ? ActiveGrid : GetGrid(NetPage::DelayFormulas);
+    if (!grid) {
+        return 0;
+    }
+    int& position = rules ? FindPositionRules : FindPositionFormulas;
+    const int step = rules ? 1 : 2;
+    int r = position + step;
+    for (; r <= grid->GetRowCount(); r += step) {
+        CZuzOroriDBNet* net = RecordOf(*grid, r);
+        if (!net) {
+            return 0;
+        }
+        if (!NetNameMatches(pattern, net->GetPCBNetName())) {
+            continue;
+        }
+        int show = r;
+        if (rules) {
+            RefreshPinLists(r);
+            position = r;
+        } else {
+            position = r;
+            show = r - 1;
+            if (grid->GetTopRow() != r - 1) {
+                grid->SetTopRow(r);
+            }
+        }
+        grid->SelectAllItems(0);
+        grid->ScrollItemIntoView(show);
+        grid->SetItemSelected(show, -1, 1);
+        // The selection the next edit acts on is the found net.
+        if (rules) {
+            CountSelectedRows(*grid);
+        }
+        return 1;
+    }
+    position = 0;
+    return 0;
+}
+
+void CNetGridState::RefreshFormulaOrder() {
+    if (OrderRefreshPending == 0 || !app::HostState().FormulaEngine) {
+        return;
+    }
+    OrderRefreshPending = 0;
+    ChangeFlags[DelayFormulasChanged] = true;
+}
+
+void CNetGridState::PushNetOrder() {}
+
+void CNetGridState::RefreshPinLists(int row) {
+    if (INetGridPage* page = GetPage(NetPage::NetOrder)) {
+        page->RefreshPinLists(row);
+    }
+}
+
+int CNetGridState::OnLButtonHit(CKtGridCtrl& grid, int row, int /*col*/, int row2, int /*col2*/,
+                                unsigned keyFlags) {
+    if (keyFlags == 0x10 || keyFlags == 0x02 || row == 0) {
+        return 1;
+    }
+    if (BranchInProgress) {
+        GridMessage(grid, platform::LoadString(10005));
+        return 0;
+    }
+    if (keyFlags == 0x08 || keyFlags == 0x04 || row != row2) {
+        ShowSelectionStatus(grid);
+    }
+    RefreshFormulaOrder();
+    return 1;
+}
+
+int CNetGridState::OnVScroll(CKtGridCtrl& grid, int /*newTopRow*/) {
+    if (&grid != PreviousGrid) {
+        SharedTopRow = grid.GetTopRow();
+    }
+    return 0;
+}
+
+void CNetGridState::ShowPage(INetGridPage& page) {
+    CKtGridCtrl* grid = page.GetGrid();
+    if (!grid) {
+        return;
+    }
+    if (!PreviousGrid) {
+        PreviousGrid = GetGrid(NetPage::NetOrder);
+    }
+    ActiveGrid = grid;
+    const int oldLock = grid->LockUpdate(1);
+    const int slot = static_cast<int>(page.GetNetPage());
+    if (ResyncFlags[slot]) {
+        ResyncFlags[slot] = false;
+        ResyncGrid(PreviousGrid, grid);
+    }
+    grid->SelectAllItems(0);
+    const int count = std::min<int>(SelectedRowCount, static_cast<int>(SelectedRows.size()));
+    for (int i = 0; i < count; ++i) {
+        grid->SetItemSelected(SelectedRows[i], -1, 1);
+        if (page.GetNetPage() == NetPage::NetOrder) {
+            page.RefreshPinLists(SelectedRows[i]);
+        }
+    }
+    grid->SetTopRow(SharedTopRow);
+    grid->LockUpdate(oldLock);
+    grid->Redraw();
+    grid->AdjustColumnWidths();
+}
+
+void CNetGridState::LeavePage(INetGridPage& page) {
+    PreviousGrid = ActiveGrid;
+    if (page.GetNetPage() == NetPage::NetOrder) {
+        RefreshFormulaOrder();
+    }
+}
+
+} // namespace dialog

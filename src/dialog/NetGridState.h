@@ -1,0 +1,180 @@
+#pragma once
+// What the net grids of the dialog share: one row order for the four
+// net-rules grids, the selection and its count on the status line, the
+// change flags the save reads, the class names offered in the Net Class
+// column, renaming and finding nets, and the refill of a page's rows when it
+// is shown after another page changed the order. One instance per dialog;
+// the pages reach it through the pointer they are built with, because the
+// grid callbacks receive only the grid.
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class CKtGridCtrl;
+class CKtGridComboList;
+class CZuzOroriDBNet;
+
+namespace dialog {
+
+// The pages with a grid, in the order of their resync flags.
+enum class NetPage { NetOrder = 0, Timing, Crosstalk, Other, DelayFormulas };
+inline constexpr int kNetPageCount = 5;
+
+enum ChangeFlag {
+    NetOrderChanged = 0,
+    TimingChanged,
+    CrosstalkChanged,
+    OtherChanged,
+    DelayFormulasChanged,
+    NetNameChanged,
+    NetClassChanged,
+    ParallelRulesChanged,
+    kChangeFlagCount
+};
+
+// Reasons for a pending formula-engine order refresh.
+inline constexpr unsigned kOrderRowsSorted = 0x001;
+inline constexpr unsigned kOrderFormulaEdited = 0x010;
+inline constexpr unsigned kOrderPinsOrNames = 0x100;
+
+enum class FindScope { NetRules, DelayFormulas };
+
+// What the shared operations need of the dialog around them.
+class IDialogShell {
+public:
+    virtual ~IDialogShell() = default;
+    virtual void SetStatusText(const std::string& text) = 0;
+    // Cancel enabled and reading "Cancel"; OK and Apply enabled unless read-only.
+    virtual void ShowChanged() = 0;
+    // OK and Apply disabled; Close enabled and reading "Close".
+    virtual void ShowUnchanged() = 0;
+};
+
+// What the shared operations need of a page that shows a grid.
+class INetGridPage {
+public:
+    virtual ~INetGridPage() = default;
+    virtual NetPage GetNetPage() const = 0;
+    // Null until the page's window exists (pages are built when first shown).
+    virtual CKtGridCtrl* GetGrid() = 0;
+    // Fills the page's own columns (3 and up) of a row whose columns 1, 2 and
+    // user data are set already.
+    virtual void FillOwnColumns(int /*row*/, CZuzOroriDBNet& /*net*/) {}
+    // After a resync filled the rows: columns that come from elsewhere in the
+    // database (pairs and groups of the Timing page, the rule tables of the
+    // Crosstalk page).
+    virtual void AfterResync() {}
+    // The Net Order page's pin lists for one row (0: empty them).
+    virtual void RefreshPinLists(int /*row*/) {}
+    // The Crosstalk page's two parallelism-rule grids.
+    virtual bool IsParallelRuleGrid(const CKtGridCtrl& /*grid*/) const { return false; }
+};
+
+// Which cells the host and the start-up leave editable.
+struct CGridRestrictions {
+    bool netNamesStatic = true;        // column 2 of the four net-rules grids
+    bool onlyNetOrderEditable = false; // "-NAVA", "-ORMA": other grids static
+    bool tvrStatic = false;            // "-TVR...": Net Order, Timing, Delay Formulas static
+    bool jumpersColumn = false;        // "-NAVA", "-NAVAPLUS": the Other grid's column 7
+};
+CGridRestrictions RestrictionsForHost();
+
+class CNetGridState {
+public:
+    explicit CNetGridState(IDialogShell& shell);
+    ~CNetGridState();
+    CNetGridState(const CNetGridState&) = delete;
+    CNetGridState& operator=(const CNetGridState&) = delete;
+
+    // --- Pages -------------------------------------------------------------
+    void RegisterPage(INetGridPage& page);
+    INetGridPage* GetPage(NetPage page) const { return m_pages[static_cast<int>(page)]; }
+    CKtGridCtrl* GetGrid(NetPage page) const;
+    INetGridPage* FindPage(const CKtGridCtrl& grid) const;
+    IDialogShell& Shell() { return m_shell; }
+
+    // --- The dialog's net records, one per listed net, shared by all grids.
+    CZuzOroriDBNet* AdoptRecord(std::unique_ptr<CZuzOroriDBNet> record);
+    void ReleaseRecords();
+    size_t RecordCount() const { return m_records.size(); }
+    static CZuzOroriDBNet* RecordOf(const CKtGridCtrl& grid, int row);
+
+    // --- Shared state --------------------------------------------------------
+    CKtGridCtrl* ActiveGrid = nullptr;
+    CKtGridCtrl* PreviousGrid = nullptr;
+    std::vector<int> SelectedRows;
+    int SelectedRowCount = 0;
+    int SharedTopRow = 1;
+    std::array<bool, kNetPageCount> ResyncFlags{};
+    std::array<bool, kChangeFlagCount> ChangeFlags{};
+    std::vector<std::string> NetClassNames;
+    bool BranchInProgress = false;
+    unsigned OrderRefreshPending = 0;
+    bool SkipNextValidation = false;
+    int FindPositionRules = 0;
+    int FindPositionFormulas = 0;
+    std::array<bool, 4> SortDirection{true, true, true, true};
+    CGridRestrictions Restrictions;
+
+    bool AnyChangeFlag() const;
+    void ClearChangeFlags() { ChangeFlags.fill(false); }
+    void SetResyncFlags(bool on) { ResyncFlags.fill(on); }
+    // Sets every resync flag but the one of `except`.
+    void SetOtherResyncFlags(NetPage except);
+
+    // --- Operations -----------------------------------------------------------
+    int MarkChanged(CKtGridCtrl& grid, int col);
+    int CountSelectedRows(CKtGridCtrl& grid);
+    void ShowSelectionStatus(CKtGridCtrl& grid);
+    // Fills row r of the grid of `page` from the record: columns 1 and 2, the
+    // user data and the page's own columns.
+    void FillRow(INetGridPage& page, int row, CZuzOroriDBNet& net);
+    void ResyncGrid(CKtGridCtrl* source, CKtGridCtrl* target);
+    void SortByColumn(INetGridPage& page, int col);
+    void SelectNetsOfClass(CKtGridCtrl& grid, int row);
+    void FillClassChoices(CKtGridComboList& list) const;
+    int ApplyNetClass(CKtGridCtrl& grid, const std::string& className);
+    int RenameNet(CKtGridCtrl& grid, int row, const std::string& newName);
+    int FindNet(const std::string& pattern, FindScope scope);
+    bool NetIsSelected(long netId, CKtGridCtrl& grid) const;
+    // The net ids of the selected rows, for checks that ask NetIsSelected for
+    // many nets at once.
+    std::unordered_set<long> SelectedNetIds(CKtGridCtrl& grid) const;
+
+    // Class names: sorted by CStringEx::CompareNumNoCase without duplicates.
+    // Returns whether the name was added.
+    bool InsertClassName(const std::string& name);
+    bool HasClassName(const std::string& name) const;
+
+    // The formula engine's net and pin order. They do their work once the
+    // order editing of the Net Order page passes orders to the engine; the
+    // places that need a refresh call them already.
+    void RefreshFormulaOrder();
+    void PushNetOrder();
+    void RefreshPinLists(int row);
+
+    // The shared grid callbacks of the four net-rules grids.
+    int OnLButtonHit(CKtGridCtrl& grid, int row, int col, int row2, int col2, unsigned keyFlags);
+    int OnVScroll(CKtGridCtrl& grid, int newTopRow);
+    // Showing and leaving a page (Net Order, Timing, Crosstalk, Other).
+    void ShowPage(INetGridPage& page);
+    void LeavePage(INetGridPage& page);
+
+private:
+    IDialogShell& m_shell;
+    std::array<INetGridPage*, kNetPageCount> m_pages{};
+    std::vector<std::unique_ptr<CZuzOroriDBNet>> m_records;
+};
+
+// Loads the project's net-class database state ("Sync", "CAE", "CAD") for
+// ApplyNetClass; replaceable by tests and by hosts without a project file.
+using NetClassSyncReader = std::string (*)();
+void SetNetClassSyncReader(NetClassSyncReader reader); // null: the project file
+std::string ReadNetClassSync();
+
+// Match of a FindNet pattern against a net name, ignoring case.
+bool NetNameMatches(const std::string& pattern, const std::string& name);
+
+} // namespace dialog
