@@ -35,7 +35,9 @@ SplitPath Split(std::string_view path) {
         split.components.push_back({Part::Drive, path.substr(0, 1)});
         path.remove_prefix(2);
     }
-    if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+    const bool separatorsOnly =
+        path.find_first_not_of("\\/") == std::string_view::npos && !path.empty();
+    if (!separatorsOnly && path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
         split.components.push_back({Part::Root, {}}); // a network path
         path.remove_prefix(1);
     }

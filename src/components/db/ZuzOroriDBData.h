@@ -96,6 +96,9 @@ inline void RemoveVirtualPins(ZdbNet& net) {
 namespace zdbfile {
 // Reads `path` into `data`; on failure returns the status and fills `error`.
 long Read(const std::string& path, ZdbData& data, std::string& error);
+// The same for a file's bytes already in memory; `error` then starts with the
+// words that follow the file's name (" is not ...").
+long Decode(std::string& bytes, ZdbData& data, std::string& error);
 // Writes `data` atomically to `path`.
 long Write(const std::string& path, const ZdbData& data, std::string& error);
 } // namespace zdbfile

@@ -151,7 +151,15 @@ private:
     }
 
     long ReadNets() {
-        m_data.idByName.reserve(1024);
+        // max(id) is a look-up at the end of the rowid tree, not a scan.
+        std::int64_t highest = 0;
+        if (long st = SingleInt("SELECT coalesce(max(id),0) FROM nets", highest); st != zdb::kOk) {
+            return st;
+        }
+        if (highest > 0 && highest <= (1 << 24)) {
+            m_data.nets.reserve(static_cast<std::size_t>(highest));
+            m_data.idByName.reserve(static_cast<std::size_t>(highest));
+        }
         return Each(zdbschema::kSelectNets, [&](CSqliteStatement& s) -> std::string {
             const long expected = static_cast<long>(m_data.nets.size()) + 1;
             if (s.Int(0) != expected) {
@@ -519,14 +527,22 @@ long Read(const std::string& path, ZdbData& data, std::string& error) {
         error = rs.error;
         return zdb::kFileUnreadable;
     }
+    if (long status = Decode(bytes, data, error); status != zdb::kOk) {
+        error = native + error;
+        return status;
+    }
+    return zdb::kOk;
+}
+
+long Decode(std::string& bytes, ZdbData& data, std::string& error) {
     if (bytes.size() < 100 ||
         std::string_view(bytes).substr(0, kSqliteMagic.size()) != kSqliteMagic) {
-        error = native + " is not a net-properties database (not an SQLite file).";
+        error = " is not a net-properties database (not an SQLite file).";
         return zdb::kInvalidDatabase;
     }
     CSqliteDb db;
     if (db.OpenMemory() != SQLITE_OK) {
-        error = "The database loader could not start: " + db.Error();
+        error = ": the database loader could not start: " + db.Error();
         return zdb::kLoaderFailed;
     }
     int rc =
@@ -534,14 +550,14 @@ long Read(const std::string& path, ZdbData& data, std::string& error) {
                             static_cast<sqlite3_int64>(bytes.size()),
                             static_cast<sqlite3_int64>(bytes.size()), SQLITE_DESERIALIZE_READONLY);
     if (rc != SQLITE_OK) {
-        error = "The database loader could not start: " + db.Error();
+        error = ": the database loader could not start: " + db.Error();
         return zdb::kLoaderFailed;
     }
     std::string why;
     long status = CReader(db.Get(), data, why).Run();
     db.Close(); // before `bytes` goes
     if (status != zdb::kOk) {
-        error = native + " is not a valid net-properties database: " + why;
+        error = " is not a valid net-properties database: " + why;
     }
     return status;
 }

@@ -1,0 +1,50 @@
+#include "script/SessionContext.h"
+
+#include "script/ScriptRunner.h"
+
+namespace script {
+
+CSessionContext* CSessionContext::s_current = nullptr;
+
+CSessionContext::CSessionContext(CScriptRunner& runner)
+    : m_runner(runner), m_previous(s_current) {
+    s_current = this;
+    // The transcript shows what a person saw under the line that caused it.
+    // Message boxes are reported by the message-box commands, with their
+    // buttons, so the front end's own line for them is left out.
+    m_frontEnd.SetLogSink([this](const std::string& line) {
+        if (line.rfind("message ", 0) != 0) {
+            m_runner.Say(line);
+        }
+    });
+    m_frontEnd.Loop().SetInputSource([this] { return NextModalInput(); });
+}
+
+CSessionContext::~CSessionContext() {
+    m_frontEnd.Loop().SetInputSource({});
+    m_frontEnd.SetLogSink({});
+    s_current = m_previous;
+}
+
+bool CSessionContext::NextModalInput() {
+    if (m_modalFailure) {
+        return false;
+    }
+    try {
+        return m_runner.RunNextLine();
+    } catch (...) {
+        m_modalFailure = std::current_exception();
+        return false;
+    }
+}
+
+void CSessionContext::RethrowModalFailure() {
+    // Only the outermost modal call throws: nested loops end one by one.
+    if (m_modalFailure && m_frontEnd.Loop().ModalDepth() == 0) {
+        std::exception_ptr failure = m_modalFailure;
+        m_modalFailure = nullptr;
+        std::rethrow_exception(failure);
+    }
+}
+
+} // namespace script
