@@ -213,9 +213,28 @@ void BM_RawInsert(benchmark::State& state) {
     }
 }
 
+// A page looks nets up by name once per row: each look-up must not depend on
+// the number of nets.
+void BM_GetNetByName(benchmark::State& state) {
+    static CZuzOroriDB db;
+    static const bool loaded = db.Load(DesignFile().c_str(), 1) == zdb::kOk;
+    if (!loaded) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    CZuzOroriDBNet net;
+    long i = 0;
+    for (auto _ : state) {
+        const std::string name = "NET" + std::to_string(i++ % kNets);
+        benchmark::DoNotOptimize(db.GetNetByPCBNetName(name, net));
+        benchmark::DoNotOptimize(net.GetPinCount());
+    }
+}
+
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RawSelect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RawInsert)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GetNetByName);
 
 } // namespace

@@ -219,7 +219,7 @@ void Pretty(const Json& v, int depth, bool mayInline, std::string& out) {
             out += indent;
             out += Json(item.key()).dump();
             out += ": ";
-            Pretty(item.value(), childDepth, childDepth >= 2, out);
+            Pretty(item.value(), childDepth, !(depth == 0 && item.key() == "nets"), out);
             out += --left ? ",\n" : "\n";
         }
     } else {

@@ -79,9 +79,12 @@ TEST(NetDbFile, SaveThenLoadKeepsEverything) {
     EXPECT_EQ(loaded.GetPath(), path);
     EXPECT_EQ(CountTempFilesBeside(path), 0);
 
-    // Save with no name writes the file it came from.
+    // Edits stay in memory until Save, which with no name writes the file it
+    // came from.
+    const std::string saved = Bytes(path);
     loaded.GetNetByPCBNetName("A1", net);
     net.SetMaxNumVias(9);
+    EXPECT_EQ(Bytes(path), saved);
     ASSERT_EQ(loaded.Save(), zdb::kOk);
     CZuzOroriDB again;
     ASSERT_EQ(again.Load(path.c_str(), 1), zdb::kOk);
@@ -296,4 +299,29 @@ TEST(NetDbFile, FuzzSeedsAreValidDatabases) {
         CZuzOroriDB db;
         EXPECT_EQ(db.Load(path.c_str(), 1), zdb::kOk) << db.GetLastErrorText();
     }
+}
+
+TEST(NetDbFile, LifecycleAndClosedDatabase) {
+    TempDir dir;
+    CZuzOroriDB db;
+    CZuzOroriDBNet net;
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_EQ(db.GetNextNet(net, 1), zdb::kUnexpected);
+    EXPECT_EQ(db.Save(dir.File("x.npr").c_str()), zdb::kUnexpected);
+    EXPECT_EQ(db.NewDatabase(2), zdb::kInvalidArg);
+    ASSERT_EQ(db.NewDatabase(1), zdb::kOk);
+    EXPECT_EQ(db.Save(), zdb::kInvalidArg) << "a new database has no file yet";
+    const std::string path = dir.File("New.npr");
+    ASSERT_EQ(db.Save(path.c_str()), zdb::kOk);
+    EXPECT_EQ(db.GetPath(), path);
+
+    // A failed Load leaves the object closed, even when it held a database.
+    BuildSmallDesign(db);
+    EXPECT_EQ(db.Load(dir.Write("bad.npr", "nonsense").c_str(), 0), zdb::kInvalidDatabase);
+    EXPECT_FALSE(db.IsOpen());
+    ASSERT_EQ(db.Load(path.c_str(), 0), zdb::kOk);
+    int base = -1;
+    db.GetZuzOroriDBBaseUnit(base);
+    EXPECT_EQ(base, 1);
+    EXPECT_EQ(db.GetNetCount(), 0);
 }

@@ -13,8 +13,11 @@ public:
     CSqliteDb(const CSqliteDb&) = delete;
     CSqliteDb& operator=(const CSqliteDb&) = delete;
 
+    // A private in-memory connection. Only the calling thread uses it, so it
+    // needs no mutex on every column read.
     int OpenMemory() {
-        return sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+        return sqlite3_open_v2(":memory:", &m_db,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                nullptr);
     }
     void Close() {
