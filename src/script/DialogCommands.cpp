@@ -62,8 +62,7 @@ bool ParseOnOff(const std::string& word, const char* on, const char* off) {
 // A user action a person could not carry out fails the script where it is.
 void Require(const ScriptCommand& c, const CUserActionResult& result) {
     if (!result) {
-        throw ExpectationFailed("to " + c.text.substr(c.text.find_first_not_of(' ')),
-                                result.error);
+        throw ExpectationFailed("to " + c.text.substr(c.text.find_first_not_of(' ')), result.error);
     }
 }
 
@@ -71,8 +70,7 @@ CGridDriver GridOf(CSessionContext& s, const std::string& name) {
     std::string why;
     std::optional<CGridDriver> grid = CGridDriver::Find(s.Driver(), name, &why);
     if (!grid) {
-        throw ExpectationFailed("a grid " + QuoteScriptArgument(name),
-                                why.empty() ? "none" : why);
+        throw ExpectationFailed("a grid " + QuoteScriptArgument(name), why.empty() ? "none" : why);
     }
     return std::move(*grid);
 }
@@ -86,8 +84,8 @@ CKtListCtrl* ListOf(CSessionContext& s, const std::string& name) {
     return static_cast<CKtListCtrl*>(wnd);
 }
 
-CWnd& ControlOf(CSessionContext& s, const std::string& name,
-                std::initializer_list<WndKind> kinds, const char* what) {
+CWnd& ControlOf(CSessionContext& s, const std::string& name, std::initializer_list<WndKind> kinds,
+                const char* what) {
     std::string why;
     CWnd* wnd = s.Driver().FindControl(name, kinds, &why);
     if (!wnd) {
@@ -110,19 +108,20 @@ void RegisterUserActions(CScriptRunner& runner, const Session& s) {
     runner.Register({"press", 1, 1, "press BUTTON", [s](CScriptRunner&, const ScriptCommand& c) {
                          Require(c, s->Driver().Press(c.args[0]));
                      }});
-    runner.Register({"type", 2, 2, "type CONTROL TEXT",
-                     [s](CScriptRunner&, const ScriptCommand& c) {
-                         Require(c, s->Driver().Type(c.args[0], c.args[1]));
-                     }});
+    runner.Register(
+        {"type", 2, 2, "type CONTROL TEXT", [s](CScriptRunner&, const ScriptCommand& c) {
+             Require(c, s->Driver().Type(c.args[0], c.args[1]));
+         }});
     runner.Register({"tick", 2, 2, "tick CONTROL on|off",
                      [s](CScriptRunner&, const ScriptCommand& c) {
-                         Require(c, s->Driver().Tick(c.args[0], ParseOnOff(c.args[1], "on", "off")));
+                         Require(c,
+                                 s->Driver().Tick(c.args[0], ParseOnOff(c.args[1], "on", "off")));
                      },
                      [](const ScriptCommand& c) { ParseOnOff(c.args[1], "on", "off"); }});
-    runner.Register({"pick", 2, 2, "pick CONTROL TEXT",
-                     [s](CScriptRunner&, const ScriptCommand& c) {
-                         Require(c, s->Driver().Choose(c.args[0], c.args[1]));
-                     }});
+    runner.Register(
+        {"pick", 2, 2, "pick CONTROL TEXT", [s](CScriptRunner&, const ScriptCommand& c) {
+             Require(c, s->Driver().Choose(c.args[0], c.args[1]));
+         }});
     runner.Register({"close", 0, 0, "close", [s](CScriptRunner&, const ScriptCommand& c) {
                          Require(c, s->Driver().CloseWindow());
                      }});
@@ -170,10 +169,10 @@ void RegisterGridActions(CScriptRunner& runner, const Session& s) {
     runner.Register({"choose", 4, 4, "choose GRID ROW COL TEXT",
                      [s](CScriptRunner& r, const ScriptCommand& c) {
                          bool accepted = true;
-                         Require(c, GridOf(*s, c.args[0])
-                                        .Choose(ParseNumber(c.args[1], "ROW"),
-                                                ParseNumber(c.args[2], "COL"), c.args[3],
-                                                &accepted));
+                         Require(c,
+                                 GridOf(*s, c.args[0])
+                                     .Choose(ParseNumber(c.args[1], "ROW"),
+                                             ParseNumber(c.args[2], "COL"), c.args[3], &accepted));
                          if (!accepted) {
                              r.Say("the choice was refused");
                          }
@@ -212,19 +211,19 @@ void RegisterListActions(CScriptRunner& runner, const Session& s) {
                          Require(c, s->Driver().ListSelect(c.args[0], rows));
                      },
                      [](const ScriptCommand& c) { ParseRows(c.args[1]); }});
-    runner.Register({"list-double-click", 2, 2, "list-double-click LIST ROW",
-                     [s](CScriptRunner&, const ScriptCommand& c) {
-                         Require(c, s->Driver().ListDoubleClick(
-                                        c.args[0], ParseNumber(c.args[1], "ROW") - 1));
-                     },
-                     [](const ScriptCommand& c) { ParseNumber(c.args[1], "ROW"); }});
+    runner.Register(
+        {"list-double-click", 2, 2, "list-double-click LIST ROW",
+         [s](CScriptRunner&, const ScriptCommand& c) {
+             Require(c, s->Driver().ListDoubleClick(c.args[0], ParseNumber(c.args[1], "ROW") - 1));
+         },
+         [](const ScriptCommand& c) { ParseNumber(c.args[1], "ROW"); }});
 }
 
 void RegisterExpectations(CScriptRunner& runner, const Session& s) {
-    runner.Register({"expect status", 1, 1, "expect status TEXT",
-                     [s](CScriptRunner&, const ScriptCommand& c) {
-                         RequireText("status", c.args[0], s->FrontEnd().GetLastStatus());
-                     }});
+    runner.Register(
+        {"expect status", 1, 1, "expect status TEXT", [s](CScriptRunner&, const ScriptCommand& c) {
+             RequireText("status", c.args[0], s->FrontEnd().GetLastStatus());
+         }});
     runner.Register({"expect cell", 4, 4, "expect cell GRID ROW COL TEXT",
                      [s](CScriptRunner&, const ScriptCommand& c) {
                          CGridDriver grid = GridOf(*s, c.args[0]);
@@ -263,14 +262,13 @@ void RegisterExpectations(CScriptRunner& runner, const Session& s) {
     runner.Register(
         {"expect enabled", 2, 2, "expect enabled BUTTON yes|no",
          [s](CScriptRunner&, const ScriptCommand& c) {
-             CWnd& button = ControlOf(*s, c.args[0], {WndKind::PushButton, WndKind::CheckBox},
-                                      "a button");
+             CWnd& button =
+                 ControlOf(*s, c.args[0], {WndKind::PushButton, WndKind::CheckBox}, "a button");
              const std::string state = headless::CHeadlessDriver::ButtonState(button);
              const bool want = ParseOnOff(c.args[1], "yes", "no");
              if ((state == "enabled") != want) {
-                 throw ExpectationFailed(QuoteScriptArgument(c.args[0]) +
-                                             (want ? " enabled" : " not enabled"),
-                                         state);
+                 throw ExpectationFailed(
+                     QuoteScriptArgument(c.args[0]) + (want ? " enabled" : " not enabled"), state);
              }
          },
          [](const ScriptCommand& c) { ParseOnOff(c.args[1], "yes", "no"); }});
@@ -285,10 +283,9 @@ void RegisterExpectations(CScriptRunner& runner, const Session& s) {
                          const int row = ParseNumber(c.args[1], "ROW");
                          const int col = ParseNumber(c.args[2], "COL");
                          if (row < 1 || row > list->GetItemCount()) {
-                             throw ExpectationFailed("item " + c.args[1],
-                                                     "a list of " +
-                                                         std::to_string(list->GetItemCount()) +
-                                                         " items");
+                             throw ExpectationFailed(
+                                 "item " + c.args[1],
+                                 "a list of " + std::to_string(list->GetItemCount()) + " items");
                          }
                          RequireText("item " + c.args[1] + "," + c.args[2], c.args[3],
                                      list->GetItemText(row - 1, col - 1));
@@ -312,45 +309,44 @@ std::string HelpKind(platform::HelpRequest::Kind kind) {
 }
 
 void RegisterDumps(CScriptRunner& runner, const Session& s) {
-    runner.Register({"dump grid", 1, 1, "dump grid GRID",
-                     [s](CScriptRunner& r, const ScriptCommand& c) {
-                         r.Say(GridOf(*s, c.args[0]).Dump());
-                     }});
+    runner.Register(
+        {"dump grid", 1, 1, "dump grid GRID",
+         [s](CScriptRunner& r, const ScriptCommand& c) { r.Say(GridOf(*s, c.args[0]).Dump()); }});
     runner.Register({"dump log", 0, 0, "dump log", [s](CScriptRunner& r, const ScriptCommand&) {
                          for (const std::string& line : s->FrontEnd().Transcript()) {
                              r.Say(line);
                          }
                          for (const auto& help : platform::HeadlessHelp().Log()) {
-                             r.Say("help " + HelpKind(help.kind) + " " + std::to_string(help.value) +
-                                   " " + QuoteScriptArgument(help.file));
+                             r.Say("help " + HelpKind(help.kind) + " " +
+                                   std::to_string(help.value) + " " +
+                                   QuoteScriptArgument(help.file));
                          }
                      }});
 }
 
 // The dialog library's sample dialog, to try the language on.
 void RegisterSampleDialog(CScriptRunner& runner, const Session& s) {
-    runner.Register(
-        {"sample", 0, 1, "sample [modeless]",
-         [s](CScriptRunner& r, const ScriptCommand& c) {
-             if (!c.args.empty()) {
-                 if (headless::CSampleDialog::Open()) {
-                     throw ScriptError("a modeless sample dialog is open already");
-                 }
-                 s->m_lastResult =
-                     headless::CSampleDialog::CreateModeless() ? "dialog" : "null";
-             } else {
-                 headless::CSampleDialog dialog;
-                 const int result = dialog.DoModal();
-                 s->m_lastResult = std::to_string(result);
-                 s->RethrowModalFailure();
-             }
-             r.Say("result " + s->m_lastResult);
-         },
-         [](const ScriptCommand& c) {
-             if (!c.args.empty() && c.args[0] != "modeless") {
-                 throw ScriptError("usage: sample [modeless]");
-             }
-         }});
+    runner.Register({"sample", 0, 1, "sample [modeless]",
+                     [s](CScriptRunner& r, const ScriptCommand& c) {
+                         if (!c.args.empty()) {
+                             if (headless::CSampleDialog::Open()) {
+                                 throw ScriptError("a modeless sample dialog is open already");
+                             }
+                             s->m_lastResult =
+                                 headless::CSampleDialog::CreateModeless() ? "dialog" : "null";
+                         } else {
+                             headless::CSampleDialog dialog;
+                             const int result = dialog.DoModal();
+                             s->m_lastResult = std::to_string(result);
+                             s->RethrowModalFailure();
+                         }
+                         r.Say("result " + s->m_lastResult);
+                     },
+                     [](const ScriptCommand& c) {
+                         if (!c.args.empty() && c.args[0] != "modeless") {
+                             throw ScriptError("usage: sample [modeless]");
+                         }
+                     }});
 }
 
 } // namespace

@@ -3,11 +3,17 @@
 #include "platform/MessageBox.h"
 #include "script/BasicCommands.h"
 #include "script/ScriptRunner.h"
+#include "script/SessionContext.h"
+
+#include <memory>
 
 namespace script {
 
 void RegisterAllCommands(CScriptRunner& runner) {
     RegisterBasicCommands(runner);
+    auto session = std::make_shared<CSessionContext>(runner);
+    RegisterDialogCommands(runner, session);
+    RegisterHostCommands(runner, session);
 }
 
 int RunSessionScript(const std::string& text, const std::string& sourceName,

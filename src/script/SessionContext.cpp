@@ -1,13 +1,14 @@
 #include "script/SessionContext.h"
 
+#include "platform/headless/frontend/SampleDialog.h"
 #include "script/ScriptRunner.h"
+#include "zuzorori/Zuzorori.h"
 
 namespace script {
 
 CSessionContext* CSessionContext::s_current = nullptr;
 
-CSessionContext::CSessionContext(CScriptRunner& runner)
-    : m_runner(runner), m_previous(s_current) {
+CSessionContext::CSessionContext(CScriptRunner& runner) : m_runner(runner), m_previous(s_current) {
     s_current = this;
     // The transcript shows what a person saw under the line that caused it.
     // Message boxes are reported by the message-box commands, with their
@@ -18,9 +19,24 @@ CSessionContext::CSessionContext(CScriptRunner& runner)
         }
     });
     m_frontEnd.Loop().SetInputSource([this] { return NextModalInput(); });
+    // Between the lines of a modeless session, what the dialog posted itself
+    // (a close request after OK) is delivered, as an idle event loop would.
+    runner.AddAfterCommandHook([this](CScriptRunner&) {
+        if (m_frontEnd.Loop().ModalDepth() == 0) {
+            m_frontEnd.Loop().RunUntilIdle();
+        }
+    });
 }
 
 CSessionContext::~CSessionContext() {
+    // What the script left open goes unsaved, as a host closing would leave it.
+    if (m_app && CZuzororiApp::m_pMainDlg) {
+        m_app->DestroyWindow();
+    }
+    if (headless::CSampleDialog* sample = headless::CSampleDialog::Open()) {
+        sample->DestroyWindow();
+    }
+    m_frontEnd.Loop().Clear();
     m_frontEnd.Loop().SetInputSource({});
     m_frontEnd.SetLogSink({});
     s_current = m_previous;

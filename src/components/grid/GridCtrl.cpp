@@ -312,7 +312,9 @@ void CKtGridCtrl::EnsureRows(int count) {
     const int first = GetRowCount() + 1;
     if (count < first)
         return;
-    m_rows.reserve(static_cast<size_t>(count));
+    // Grow geometrically: filling row after row must not copy the grid each time.
+    if (static_cast<size_t>(count) > m_rows.capacity())
+        m_rows.reserve(std::max(static_cast<size_t>(count), m_rows.capacity() * 2));
     while (GetRowCount() < count)
         m_rows.push_back(NewRow());
     Notify([&](IGridView& v) { v.OnRowsInserted(*this, first, count - first + 1); });

@@ -1,6 +1,7 @@
 // The multi-key sort and the text search of the grid.
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <numeric>
 
 #include "components/grid/GridCtrl.h"
@@ -22,15 +23,31 @@ void CKtGridCtrl::MultiKeySortItems() {
 
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
+    // The key texts copied side by side into one buffer per key, each ending
+    // in NUL as the comparison wants: comparisons then stay in a compact
+    // block of memory instead of visiting every row's cells.
+    struct KeyTexts {
+        std::string chars;
+        std::vector<size_t> start; // per row; the text runs to its NUL
+    };
+    std::vector<KeyTexts> texts(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+        texts[k].start.reserve(static_cast<size_t>(n));
+        for (const Row& r : m_rows) {
+            texts[k].start.push_back(texts[k].chars.size());
+            texts[k].chars += r.cells[static_cast<size_t>(keys[k].col - 1)].text;
+            texts[k].chars += '\0';
+        }
+    }
     auto compare = [&](int a, int b) {
-        for (const SortKey& key : keys) {
-            const std::string& ta = m_rows[static_cast<size_t>(a)].cells[key.col - 1].text;
-            const std::string& tb = m_rows[static_cast<size_t>(b)].cells[key.col - 1].text;
-            if (key.blanksLast && ta.empty() != tb.empty())
-                return tb.empty();
-            int c = key.type == GRID_SORT_NUMERIC_NOCASE
-                        ? CStringEx::CompareNumNoCase(ta.c_str(), tb.c_str())
-                        : ta.compare(tb);
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const SortKey& key = keys[k];
+            const char* ta = texts[k].chars.data() + texts[k].start[static_cast<size_t>(a)];
+            const char* tb = texts[k].chars.data() + texts[k].start[static_cast<size_t>(b)];
+            if (key.blanksLast && (*ta == 0) != (*tb == 0))
+                return *tb == 0;
+            int c = key.type == GRID_SORT_NUMERIC_NOCASE ? CStringEx::CompareNumNoCase(ta, tb)
+                                                         : std::strcmp(ta, tb);
             if (key.order == GRID_SORT_DESCENDING)
                 c = -c;
             if (c != 0)

@@ -111,7 +111,8 @@ bool CKtNVTabCtrlSheet::SetActivePage(int index) {
     if (index == m_active)
         return true;
     HWND self = GetSafeHwnd();
-    if (CKtNVTabCtrlPage* current = GetActivePage(); current && current->IsWindow()) {
+    CKtNVTabCtrlPage* current = GetActivePage();
+    if (current && current->IsWindow()) {
         if (current->OnPreKillActive() == 1)
             return false;
         if (!current->OnKillActive())
@@ -122,9 +123,11 @@ bool CKtNVTabCtrlSheet::SetActivePage(int index) {
     }
     // The new page is hidden until it has been initialised and activated, so
     // that its OnInitDialog and OnSetActive see it as not yet shown.
-    if (!next->IsWindow()) {
-        if (!next->CreatePage(*this))
-            return false;
+    if (!next->IsWindow() && !next->CreatePage(*this)) {
+        // A page that cannot be built leaves the old one in front.
+        if (FromHandle(self) && current && current->IsWindow())
+            current->ShowWindow(true);
+        return false;
     }
     m_active = index;
     Changed(WndChange::Selection);
@@ -151,6 +154,11 @@ CUserActionResult CKtNVTabCtrlSheet::ClickTab(int index) {
     if (SetActivePage(index) && FromHandle(self))
         NotifyParent(TCN_SELCHANGE);
     return {};
+}
+
+void CKtNVTabCtrlSheet::OnDestroy() {
+    // The pages' windows go with the sheet's; the next showing rebuilds them.
+    m_active = -1;
 }
 
 void CKtNVTabCtrlSheet::OnSize(int, int) {

@@ -25,7 +25,8 @@ public:
     CKtNVTabCtrlSheet* GetSheet() const { return m_pSheet; }
     bool IsActive() const;
 
-    // The page becomes the one shown: by default shows it; true.
+    // The page becomes the one shown: by default shows it and answers true.
+    // The sheet does not look at the answer.
     virtual bool OnSetActive();
     // Asked before the page is left: 0 lets it go, 1 keeps it shown.
     virtual int OnPreKillActive() { return 0; }
@@ -83,6 +84,7 @@ public:
 
 protected:
     void OnSize(int cx, int cy) override;
+    void OnDestroy() override;
 
 private:
     friend class CKtNVTabCtrlPage;
