@@ -1,0 +1,804 @@
+// CKtGridCtrl through Qt's model/view: a QAbstractTableModel that reads the
+// grid's cells where they are (no copy; data() is one lookup), a QTableView
+// that hands every click, key and scroll to the grid's user operations (so the
+// page's callbacks run in the grid's own order, as under the headless driver),
+// and a delegate that draws each cell kind and builds its editor.
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include "components/grid/GridCtrl.h"
+#include "frontends/qt/QtBinding.h"
+
+namespace qtfrontend {
+
+namespace {
+
+CKtGridCtrl* GridOf(HWND hwnd) {
+    return dynamic_cast<CKtGridCtrl*>(FromHandle(hwnd));
+}
+
+// --- The model ---------------------------------------------------------------
+
+class CGridModel : public QAbstractTableModel {
+public:
+    CGridModel(HWND hwnd, QObject* parent) : QAbstractTableModel(parent), m_hwnd(hwnd) {
+        if (CKtGridCtrl* g = GridOf(hwnd)) {
+            m_rows = g->GetRowCount();
+            m_cols = g->GetColCount();
+        }
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : m_rows;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : m_cols;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const CKtGridCtrl* g = GridOf(m_hwnd);
+        if (!g || !index.isValid())
+            return {};
+        const int row = index.row() + 1;
+        const int col = index.column() + 1;
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole: {
+            const CKtGridCell* cell = g->GetItem(row, col);
+            if (!cell || cell->text.empty())
+                return {};
+            return QString::fromStdString(cell->text);
+        }
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        default:
+            return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        const CKtGridCtrl* g = GridOf(m_hwnd);
+        if (!g || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        if (orientation == Qt::Horizontal)
+            return QString::fromStdString(g->GetItemString(0, section + 1));
+        return section + 1;
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    // The grid's notices, with the counts the view had before them.
+    void Reset() {
+        beginResetModel();
+        if (const CKtGridCtrl* g = GridOf(m_hwnd)) {
+            m_rows = g->GetRowCount();
+            m_cols = g->GetColCount();
+        } else {
+            m_rows = m_cols = 0;
+        }
+        endResetModel();
+    }
+    void CellsChanged(int row1, int col1, int row2, int col2) {
+        if (row1 < 0 || row2 < 0)
+            row1 = 0, row2 = m_rows;
+        if (col1 < 0 || col2 < 0)
+            col1 = 1, col2 = m_cols;
+        if (row1 == 0)
+            emit headerDataChanged(Qt::Horizontal, std::max(0, col1 - 1),
+                                   std::max(0, std::min(col2, m_cols) - 1));
+        const int r1 = std::max(row1, 1), r2 = std::min(row2, m_rows);
+        const int c1 = std::max(col1, 1), c2 = std::min(col2, m_cols);
+        if (r1 <= r2 && c1 <= c2)
+            emit dataChanged(index(r1 - 1, c1 - 1), index(r2 - 1, c2 - 1));
+    }
+    void RowsInserted(int first, int count) {
+        if (count <= 0 || first < 1 || first > m_rows + 1) {
+            Reset();
+            return;
+        }
+        beginInsertRows({}, first - 1, first + count - 2);
+        m_rows += count;
+        endInsertRows();
+    }
+    void RowsRemoved(int first, int count) {
+        if (count <= 0 || first < 1 || first + count - 1 > m_rows) {
+            Reset();
+            return;
+        }
+        beginRemoveRows({}, first - 1, first + count - 2);
+        m_rows -= count;
+        endRemoveRows();
+    }
+    void ColumnsInserted(int first, int count) {
+        if (count <= 0 || first < 1 || first > m_cols + 1) {
+            Reset();
+            return;
+        }
+        beginInsertColumns({}, first - 1, first + count - 2);
+        m_cols += count;
+        endInsertColumns();
+    }
+    void RowsMoved() {
+        // Every visible cell reads its new row; the counts are unchanged.
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+    }
+
+private:
+    HWND m_hwnd;
+    int m_rows = 0;
+    int m_cols = 0;
+};
+
+// --- Editors -------------------------------------------------------------------
+
+// The spin editor: its buttons step through the grid's spin check, which
+// decides the text the editor then shows.
+class CSpinEditor : public QAbstractSpinBox {
+public:
+    CSpinEditor(QWidget* parent, HWND hwnd) : QAbstractSpinBox(parent), m_hwnd(hwnd) {
+        setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        setKeyboardTracking(true);
+        setFrame(false);
+    }
+    QLineEdit* Line() const { return lineEdit(); }
+    void stepBy(int steps) override {
+        if (CKtGridCtrl* g = GridOf(m_hwnd); g && steps != 0)
+            g->UserSpin(steps > 0 ? 1 : -1);
+    }
+
+protected:
+    StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+    QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
+
+private:
+    HWND m_hwnd;
+};
+
+// The combo editor: the grid fills the list when it opens and decides on the
+// entry chosen.
+class CComboEditor : public QComboBox {
+public:
+    CComboEditor(QWidget* parent, HWND hwnd, int row, int col)
+        : QComboBox(parent), m_hwnd(hwnd), m_row(row), m_col(col) {}
+    void showPopup() override {
+        CKtGridCtrl* g = GridOf(m_hwnd);
+        if (!g)
+            return;
+        if (!g->IsComboListOpen() && !g->UserOpenComboList(m_row, m_col))
+            return;
+        Fill(*g);
+        QComboBox::showPopup();
+    }
+    void Fill(const CKtGridCtrl& g) {
+        const QSignalBlocker block(this);
+        const QString text = currentText();
+        clear();
+        for (const std::string& item : g.GetComboList().Items())
+            addItem(QString::fromStdString(item));
+        setCurrentIndex(findText(text, Qt::MatchFixedString));
+        if (isEditable())
+            setEditText(text);
+    }
+
+private:
+    HWND m_hwnd;
+    int m_row;
+    int m_col;
+};
+
+// --- The delegate ----------------------------------------------------------------
+
+class CGridDelegate : public QStyledItemDelegate {
+public:
+    CGridDelegate(HWND hwnd, QObject* parent) : QStyledItemDelegate(parent), m_hwnd(hwnd) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const CKtGridCtrl* g = GridOf(m_hwnd);
+        if (!g)
+            return;
+        const int row = index.row() + 1;
+        const int col = index.column() + 1;
+        const CKtGridCell* cell = g->GetItem(row, col);
+        if (!cell)
+            return;
+        const CKtGridCellFormat& f = cell->format;
+        const QPalette& pal = option.palette;
+        const QRect r = option.rect;
+        painter->save();
+        QColor back = pal.color(QPalette::Base);
+        if (f.kind == GridCellKind::Static)
+            back = pal.color(QPalette::Window);
+        else if (f.readOnly)
+            back = pal.color(QPalette::AlternateBase);
+        if (cell->selected)
+            back = pal.color(QPalette::Highlight);
+        painter->fillRect(r, back);
+
+        // The drop-down arrow of a combo cell and the buttons of a spin cell.
+        QRect textRect = r.adjusted(3, 0, -3, 0);
+        const bool editable = !f.readOnly && f.kind != GridCellKind::Static;
+        if (editable && (f.kind == GridCellKind::Combo || f.kind == GridCellKind::Spin)) {
+            const int w = std::min(r.height(), 14);
+            const QRect mark(r.right() - w, r.top(), w, r.height());
+            painter->setPen(cell->selected ? pal.color(QPalette::HighlightedText)
+                                           : pal.color(QPalette::Mid));
+            const QPoint c = mark.center();
+            QPolygon arrow;
+            if (f.kind == GridCellKind::Combo) {
+                arrow << QPoint(c.x() - 3, c.y() - 1) << QPoint(c.x() + 3, c.y() - 1)
+                      << QPoint(c.x(), c.y() + 2);
+                painter->setBrush(painter->pen().color());
+                painter->drawPolygon(arrow);
+            } else {
+                painter->drawText(mark, Qt::AlignCenter, QStringLiteral("±"));
+            }
+            textRect.setRight(mark.left() - 2);
+        }
+        QColor fore = pal.color(QPalette::Text);
+        if (cell->selected)
+            fore = pal.color(QPalette::HighlightedText);
+        else if (f.readOnly && f.kind != GridCellKind::Static)
+            fore = pal.color(QPalette::PlaceholderText);
+        painter->setPen(fore);
+        const QString text = QString::fromStdString(cell->text);
+        const QString shown =
+            f.ellipsis ? option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width())
+                       : text;
+        painter->setClipRect(textRect);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        painter->setClipping(false);
+
+        // Grid lines, the frozen columns' separator and the current cell.
+        painter->setPen(pal.color(QPalette::Midlight));
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->drawLine(r.topRight(), r.bottomRight());
+        int curRow = 0, curCol = 0;
+        int lastCol = col;
+        int lastRow = row;
+        for (const CKtGridCover& cover : g->GetCovers())
+            if (cover.row1 == row && cover.col1 == col)
+                lastCol = cover.col2, lastRow = cover.row2;
+        if (g->GetFrozenCols() > 0 && lastCol == g->GetFrozenCols()) {
+            painter->setPen(QPen(pal.color(QPalette::Dark), 2));
+            painter->drawLine(r.topRight(), r.bottomRight());
+        }
+        if (g->GetCurrentCell(curRow, curCol) && curRow >= row && curRow <= lastRow &&
+            curCol >= col && curCol <= lastCol) {
+            painter->setPen(QPen(pal.color(QPalette::WindowText), 1, Qt::DotLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(r.adjusted(1, 1, -2, -2));
+        }
+        painter->restore();
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        CKtGridCtrl* g = GridOf(m_hwnd);
+        if (!g)
+            return nullptr;
+        const int row = index.row() + 1;
+        const int col = index.column() + 1;
+        const CKtGridCellFormat& f = g->GetCellFormat(row, col);
+        const HWND hwnd = m_hwnd;
+        QWidget* editor = nullptr;
+        QLineEdit* line = nullptr;
+        switch (f.kind) {
+        case GridCellKind::Spin: {
+            auto* spin = new CSpinEditor(parent, hwnd);
+            line = spin->Line();
+            editor = spin;
+            break;
+        }
+        case GridCellKind::Combo: {
+            auto* combo = new CComboEditor(parent, hwnd, row, col);
+            combo->setEditable(f.comboTyping);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setFrame(false);
+            QObject::connect(combo, &QComboBox::activated, combo, [hwnd](int i) {
+                if (CKtGridCtrl* grid = GridOf(hwnd); grid && grid->IsComboListOpen())
+                    grid->UserChooseComboItem(i);
+            });
+            if (f.comboTyping)
+                line = combo->lineEdit();
+            editor = combo;
+            break;
+        }
+        case GridCellKind::Edit:
+        case GridCellKind::Static:
+            line = new QLineEdit(parent);
+            line->setFrame(false);
+            editor = line;
+            break;
+        }
+        if (line) {
+            QObject::connect(line, &QLineEdit::textEdited, line, [hwnd](const QString& text) {
+                if (CKtGridCtrl* grid = GridOf(hwnd))
+                    grid->UserTypeText(text.toStdString());
+            });
+            if (line != editor)
+                line->installEventFilter(const_cast<CGridDelegate*>(this));
+        }
+        editor->setProperty("netpropsGridEditor", true);
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex&) const override {
+        const CKtGridCtrl* g = GridOf(m_hwnd);
+        if (!g)
+            return;
+        const QString text = QString::fromStdString(g->GetEditText());
+        if (auto* combo = dynamic_cast<CComboEditor*>(editor)) {
+            const QSignalBlocker block(combo);
+            if (g->IsComboListOpen())
+                combo->Fill(*g);
+            if (combo->isEditable()) {
+                if (combo->currentText() != text)
+                    combo->setEditText(text);
+            } else {
+                combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString));
+                if (combo->currentIndex() < 0 && !text.isEmpty()) {
+                    combo->addItem(text);
+                    combo->setCurrentIndex(combo->count() - 1);
+                }
+            }
+            return;
+        }
+        QLineEdit* line = nullptr;
+        if (auto* spin = dynamic_cast<CSpinEditor*>(editor))
+            line = spin->Line();
+        else
+            line = dynamic_cast<QLineEdit*>(editor);
+        if (line && line->text() != text) {
+            const QSignalBlocker block(line);
+            line->setText(text);
+        }
+    }
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {
+        // The grid already holds every keystroke; committing is its business.
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
+        editor->setGeometry(option.rect);
+    }
+
+protected:
+    // Keys in an open editor go to the grid: Enter, Tab and the arrows commit
+    // and move, Escape abandons. Leaving the editor is the grid's focus
+    // business, not the delegate's.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut)
+            return false;
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        CKtGridCtrl* g = GridOf(m_hwnd);
+        if (!g)
+            return false;
+        const bool combo = dynamic_cast<QComboBox*>(object) != nullptr ||
+                           dynamic_cast<QComboBox*>(static_cast<QWidget*>(object)->parentWidget());
+        UINT vk = 0;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            vk = VK_RETURN;
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            vk = VK_TAB;
+            break;
+        case Qt::Key_Escape:
+            vk = VK_ESCAPE;
+            break;
+        case Qt::Key_Up:
+            vk = combo ? 0 : VK_UP;
+            break;
+        case Qt::Key_Down:
+            vk = combo ? 0 : VK_DOWN;
+            break;
+        default:
+            break;
+        }
+        if (vk == 0)
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept(); // keep Enter and Escape from the dialog's buttons
+            return true;
+        }
+        QWidget* table = static_cast<QWidget*>(parent());
+        g->UserKey(vk);
+        if (table && !g->IsEditing())
+            table->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
+private:
+    HWND m_hwnd;
+};
+
+// --- The view ------------------------------------------------------------------------
+
+class CGridTable : public QTableView {
+public:
+    CGridTable(QWidget* parent, HWND hwnd) : QTableView(parent), m_hwnd(hwnd) {
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setAutoScroll(false);
+        setTabKeyNavigation(false);
+        setWordWrap(false);
+        setShowGrid(false);
+        setCornerButtonEnabled(false);
+        setFocusPolicy(Qt::StrongFocus);
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setHighlightSections(false);
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        horizontalHeader()->setHighlightSections(false);
+        horizontalHeader()->setSectionsClickable(true);
+        horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        horizontalHeader()->setStretchLastSection(false);
+    }
+    bool m_scrolling = false; // the program moves the scroll bar
+
+    // (row, col) of the grid at a point of the viewport; false outside cells.
+    bool CellAt(const QPoint& pos, int& row, int& col) const {
+        const QModelIndex index = indexAt(pos);
+        if (!index.isValid())
+            return false;
+        row = index.row() + 1;
+        col = index.column() + 1;
+        if (const CKtGridCtrl* g = GridOf(m_hwnd))
+            g->GetCoveringCell(row, col);
+        return true;
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        setFocus(Qt::MouseFocusReason);
+        m_pressed = CellAt(event->position().toPoint(), m_pressRow, m_pressCol);
+    }
+    void mouseMoveEvent(QMouseEvent*) override {}
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        CKtGridCtrl* g = GridOf(m_hwnd);
+        if (!g || !m_pressed)
+            return;
+        m_pressed = false;
+        int row = 0, col = 0;
+        const UINT flags = KeyFlagsOf(event->modifiers(), event->button());
+        if (CellAt(event->position().toPoint(), row, col) &&
+            (row != m_pressRow || col != m_pressCol))
+            g->UserDrag(m_pressRow, m_pressCol, row, col, flags);
+        else
+            g->UserClick(m_pressRow, m_pressCol, flags);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        CKtGridCtrl* g = GridOf(m_hwnd);
+        int row = 0, col = 0;
+        if (!g || !CellAt(event->position().toPoint(), row, col) || !g->IsCellEditable(row, col))
+            return;
+        BeginEdit(*g, row, col, {});
+    }
+    bool event(QEvent* event) override {
+        // Tab moves between cells while the grid has the focus.
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                if (CKtGridCtrl* g = GridOf(m_hwnd))
+                    g->UserKey(VK_TAB);
+                return true;
+            }
+        }
+        return QTableView::event(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        CKtGridCtrl* g = GridOf(m_hwnd);
+        if (!g) {
+            event->ignore();
+            return;
+        }
+        UINT vk = 0;
+        switch (event->key()) {
+        case Qt::Key_Up:
+            vk = VK_UP;
+            break;
+        case Qt::Key_Down:
+            vk = VK_DOWN;
+            break;
+        case Qt::Key_Left:
+            vk = VK_LEFT;
+            break;
+        case Qt::Key_Right:
+            vk = VK_RIGHT;
+            break;
+        case Qt::Key_PageUp:
+            vk = VK_PRIOR;
+            break;
+        case Qt::Key_PageDown:
+            vk = VK_NEXT;
+            break;
+        case Qt::Key_Home:
+            vk = VK_HOME;
+            break;
+        case Qt::Key_End:
+            vk = VK_END;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            vk = VK_RETURN;
+            break;
+        case Qt::Key_Delete:
+            vk = VK_DELETE;
+            break;
+        default:
+            break;
+        }
+        if (vk) {
+            g->UserKey(vk);
+            return;
+        }
+        int row = 0, col = 0;
+        if (event->key() == Qt::Key_F2 && g->GetCurrentCell(row, col) &&
+            g->IsCellEditable(row, col)) {
+            BeginEdit(*g, row, col, {});
+            return;
+        }
+        // Typing on the current cell starts editing it with what was typed.
+        const QString text = event->text();
+        if (!text.isEmpty() && text.at(0).isPrint() &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            g->GetCurrentCell(row, col) && g->IsCellEditable(row, col)) {
+            BeginEdit(*g, row, col, text);
+            return;
+        }
+        event->ignore(); // Escape and the rest go to the dialog
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QTableView::resizeEvent(event);
+        if (m_onResize)
+            m_onResize();
+    }
+
+public:
+    std::function<void()> m_onResize;
+
+    void BeginEdit(CKtGridCtrl& g, int row, int col, const QString& typed) {
+        const HWND self = m_hwnd;
+        if (!g.UserBeginEdit(row, col))
+            return;
+        if (!typed.isEmpty() && GridOf(self) &&
+            g.GetCellFormat(row, col).kind != GridCellKind::Combo)
+            g.UserTypeText(typed.toStdString());
+        else if (!typed.isEmpty() && GridOf(self) && g.GetCellFormat(row, col).comboTyping)
+            g.UserTypeText(typed.toStdString());
+    }
+
+private:
+    HWND m_hwnd;
+    bool m_pressed = false;
+    int m_pressRow = 0;
+    int m_pressCol = 0;
+};
+
+// --- The binding -----------------------------------------------------------------------
+
+class CGridBinding : public CBinding, public IGridView {
+public:
+    CGridBinding(CWnd& wnd, QWidget* parent, const CScale& scale) : CBinding(wnd, scale) {
+        m_table = new CGridTable(parent, wnd.GetSafeHwnd());
+        m_model = new CGridModel(wnd.GetSafeHwnd(), m_table);
+        m_delegate = new CGridDelegate(wnd.GetSafeHwnd(), m_table);
+        m_table->setModel(m_model);
+        m_table->setItemDelegate(m_delegate);
+        SetWidget(m_table);
+        const int rowHeight = m_table->fontMetrics().height() + 6;
+        m_table->verticalHeader()->setDefaultSectionSize(rowHeight);
+        m_table->verticalHeader()->setMinimumSectionSize(rowHeight);
+        m_table->m_onResize = [this] { OnResized(); };
+        QObject::connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, m_table,
+                         [this](int value) {
+                             CKtGridCtrl* g = Grid();
+                             if (!g || m_table->m_scrolling || value + 1 == g->GetTopRow())
+                                 return;
+                             g->UserScroll(value + 1);
+                         });
+        QObject::connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, m_table,
+                         [this](int section) {
+                             if (CKtGridCtrl* g = Grid())
+                                 g->UserClick(0, section + 1,
+                                              KeyFlagsOf(QApplication::keyboardModifiers()));
+                         });
+        static_cast<CKtGridCtrl&>(wnd).AddGridView(this);
+        m_attached = true;
+    }
+    ~CGridBinding() override { Detach(); }
+    void Detach() override {
+        if (m_attached)
+            if (CKtGridCtrl* g = Grid())
+                g->RemoveGridView(this);
+        m_attached = false;
+    }
+
+    void Show(CWnd&, WndChange change) override {
+        if (CKtGridCtrl* g = Grid();
+            g && (change == WndChange::Content || change == WndChange::Style))
+            OnGridReset(*g);
+    }
+    void ShowAll(CWnd& wnd) override { OnGridReset(static_cast<CKtGridCtrl&>(wnd)); }
+    void Place(CWnd& wnd) override {
+        CBinding::Place(wnd);
+        OnResized();
+    }
+
+    // IGridView
+    void OnGridReset(CKtGridCtrl& g) override {
+        if (!m_table)
+            return;
+        m_editorIndex = QPersistentModelIndex();
+        m_model->Reset();
+        OnLayoutChanged(g);
+        OnTopRowChanged(g);
+        SyncEditor(g);
+    }
+    void OnCellsChanged(CKtGridCtrl& g, int row1, int col1, int row2, int col2) override {
+        if (!m_table)
+            return;
+        m_model->CellsChanged(row1, col1, row2, col2);
+        if (row1 <= 0)
+            OnLayoutChanged(g);
+    }
+    void OnRowsInserted(CKtGridCtrl&, int first, int count) override {
+        if (!m_table)
+            return;
+        m_model->RowsInserted(first, count);
+    }
+    void OnRowsRemoved(CKtGridCtrl&, int first, int count) override {
+        if (!m_table)
+            return;
+        m_model->RowsRemoved(first, count);
+    }
+    void OnColumnsInserted(CKtGridCtrl& g, int first, int count) override {
+        if (!m_table)
+            return;
+        m_model->ColumnsInserted(first, count);
+        OnLayoutChanged(g);
+    }
+    void OnRowsMoved(CKtGridCtrl& g, const std::vector<int>&) override {
+        if (!m_table)
+            return;
+        m_model->RowsMoved();
+        ShowSpans(g);
+    }
+    void OnSelectionChanged(CKtGridCtrl&) override {
+        if (m_table)
+            m_table->viewport()->update();
+    }
+    void OnCurrentCellChanged(CKtGridCtrl&) override {
+        if (m_table)
+            m_table->viewport()->update();
+    }
+    void OnTopRowChanged(CKtGridCtrl& g) override {
+        if (!m_table)
+            return;
+        m_table->m_scrolling = true;
+        m_table->verticalScrollBar()->setValue(std::max(0, g.GetTopRow() - 1));
+        m_table->m_scrolling = false;
+    }
+    void OnEditorChanged(CKtGridCtrl& g) override { SyncEditor(g); }
+    void OnLayoutChanged(CKtGridCtrl& g) override {
+        if (!m_table)
+            return;
+        m_table->horizontalHeader()->setVisible(g.HasColumnHeadings());
+        ShowWidths(g);
+        ShowFrozen(g);
+        ShowSpans(g);
+        m_table->viewport()->update();
+    }
+
+private:
+    CKtGridCtrl* Grid() const { return GridOf(Handle()); }
+
+    void OnResized() {
+        if (!m_table)
+            return;
+        CKtGridCtrl* g = Grid();
+        if (!g)
+            return;
+        const int rowHeight = std::max(1, m_table->verticalHeader()->defaultSectionSize());
+        g->SetVisibleRowCount(std::max(1, m_table->viewport()->height() / rowHeight));
+        ShowWidths(*g);
+    }
+    // Percentages are of the space beside the row numbers; pixel widths are
+    // the library's pixels.
+    void ShowWidths(CKtGridCtrl& g) {
+        const auto& columns = g.GetColumns();
+        const int room = std::max(40, m_table->viewport()->width());
+        for (int c = 0; c < static_cast<int>(columns.size()) && c < m_model->columnCount(); ++c) {
+            const CKtGridColumn& column = columns[static_cast<size_t>(c)];
+            int width = 100;
+            if (column.widthPercent > 0)
+                width = room * column.widthPercent / 100;
+            else if (column.widthPixels > 0)
+                width = Scale().ToScreenX(column.widthPixels);
+            if (m_table->columnWidth(c) != width)
+                m_table->setColumnWidth(c, width);
+        }
+    }
+    // Frozen columns stay; the columns scrolled past are hidden.
+    void ShowFrozen(CKtGridCtrl& g) {
+        const int frozen = g.GetFrozenCols();
+        m_table->setHorizontalScrollBarPolicy(frozen > 0 ? Qt::ScrollBarAlwaysOff
+                                                         : Qt::ScrollBarAsNeeded);
+        for (int c = 1; c <= m_model->columnCount(); ++c) {
+            const bool hidden = frozen > 0 && c > frozen && c < g.GetLeftCol();
+            if (m_table->isColumnHidden(c - 1) != hidden)
+                m_table->setColumnHidden(c - 1, hidden);
+        }
+    }
+    void ShowSpans(CKtGridCtrl& g) {
+        m_table->clearSpans();
+        for (const CKtGridCover& cover : g.GetCovers()) {
+            if (cover.row1 < 1 || cover.col1 < 1 || cover.row2 > m_model->rowCount() ||
+                cover.col2 > m_model->columnCount())
+                continue;
+            const int rows = cover.row2 - cover.row1 + 1;
+            const int cols = cover.col2 - cover.col1 + 1;
+            if (rows > 1 || cols > 1)
+                m_table->setSpan(cover.row1 - 1, cover.col1 - 1, rows, cols);
+        }
+    }
+    void SyncEditor(CKtGridCtrl& g) {
+        if (!m_table)
+            return;
+        int row = 0, col = 0;
+        QModelIndex want;
+        if (g.IsEditing() && g.GetEditCell(row, col) && row >= 1 && col >= 1 &&
+            row <= m_model->rowCount() && col <= m_model->columnCount())
+            want = m_model->index(row - 1, col - 1);
+        if (m_editorIndex.isValid() && m_editorIndex != want) {
+            const QModelIndex old = m_editorIndex;
+            m_editorIndex = QPersistentModelIndex();
+            const bool hadFocus = m_table->isAncestorOf(QApplication::focusWidget());
+            m_table->closePersistentEditor(old);
+            if (hadFocus && !want.isValid())
+                m_table->setFocus(Qt::OtherFocusReason);
+        }
+        if (!want.isValid())
+            return;
+        if (!m_editorIndex.isValid()) {
+            m_editorIndex = want;
+            m_table->openPersistentEditor(want);
+            if (QWidget* editor = m_table->indexWidget(want)) {
+                m_delegate->setEditorData(editor, want);
+                editor->setFocus(Qt::OtherFocusReason);
+                if (auto* line = dynamic_cast<QLineEdit*>(editor))
+                    line->end(false);
+            }
+            return;
+        }
+        if (QWidget* editor = m_table->indexWidget(want))
+            m_delegate->setEditorData(editor, want);
+    }
+
+    QPointer<CGridTable> m_table;
+    CGridModel* m_model = nullptr;
+    CGridDelegate* m_delegate = nullptr;
+    QPersistentModelIndex m_editorIndex;
+    bool m_attached = false;
+};
+
+} // namespace
+
+std::unique_ptr<CBinding> MakeGridBinding(CWnd& grid, QWidget* parent, const CScale& scale) {
+    return std::make_unique<CGridBinding>(grid, parent, scale);
+}
+
+} // namespace qtfrontend
