@@ -446,6 +446,8 @@ public:
         horizontalHeader()->setSectionsClickable(true);
         horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         horizontalHeader()->setStretchLastSection(false);
+        horizontalHeader()->setMinimumSectionSize(12);
+        horizontalHeader()->setTextElideMode(Qt::ElideRight);
     }
     bool m_scrolling = false; // the program moves the scroll bar
 

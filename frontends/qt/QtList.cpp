@@ -23,6 +23,8 @@ public:
         header()->setSectionsClickable(true);
         header()->setSectionsMovable(false);
         header()->setStretchLastSection(true);
+        header()->setMinimumSectionSize(12);
+        header()->setTextElideMode(Qt::ElideRight);
     }
 
 protected:

@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QString>
+#include <QWidget>
 #include <cmath>
 
 #include "suite/dialoglib/DialogTemplate.h"
@@ -91,6 +93,33 @@ CScale ScaleFor(const QFont& font, int templatePoints) {
     scale.x = std::max(0.5, bx / probe.BaseUnitX());
     scale.y = std::max(0.5, by / probe.BaseUnitY());
     return scale;
+}
+
+bool FitFont(QWidget& widget, const QString& text, const QSize& room, bool wrap) {
+    const QFont base = widget.parentWidget() ? widget.parentWidget()->font() : widget.font();
+    QFont font = base;
+    const double largest = base.pointSizeF() > 0 ? base.pointSizeF() : 8.0;
+    const double smallest = std::max(6.0, largest - 2.0);
+    const QString plain = QString(text).remove(QLatin1Char('&'));
+    for (double size = largest; size >= smallest - 0.01; size -= 0.5) {
+        font.setPointSizeF(size);
+        const QFontMetrics metrics(font);
+        bool fits = false;
+        if (wrap) {
+            const QRect need = metrics.boundingRect(QRect(0, 0, std::max(1, room.width()), 100000),
+                                                    Qt::TextWordWrap, plain);
+            fits = need.height() <= room.height() && need.width() <= room.width();
+        } else {
+            fits = metrics.horizontalAdvance(plain) <= room.width();
+        }
+        if (fits) {
+            if (widget.font() != font)
+                widget.setFont(font);
+            return true;
+        }
+    }
+    widget.setFont(font);
+    return false;
 }
 
 bool HasIcon(UINT iconId) {

@@ -5,6 +5,10 @@
 #include <QIcon>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
+#include <QString>
+
+class QWidget;
 
 #include "platform/Resources.h"
 #include "suite/dialoglib/WinTypes.h"
@@ -36,6 +40,12 @@ QFont DialogFont(platform::Language language);
 CScale ScaleFor(const QFont& font, int templatePoints);
 // The template point size of a language's dialogs.
 int TemplatePoints(platform::Language language);
+
+// Gives the widget the largest font, from its parent's down to a few points
+// smaller, in which the text fits the room (on one line, or wrapped at the
+// room's width). Texts sized for the template font may run wider in ours;
+// this keeps them whole instead of clipped. True when it fits.
+bool FitFont(QWidget& widget, const QString& text, const QSize& room, bool wrap);
 
 // An icon resource by ID (our own SVGs); a null icon when there is none.
 QIcon IconById(UINT iconId);

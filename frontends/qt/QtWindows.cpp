@@ -343,6 +343,7 @@ private:
             b.setIcon({});
             b.setText(caption);
             b.setToolTip({});
+            FitFont(b, caption, QSize(b.width() - 8, b.height()), false);
             return;
         }
         b.setIcon(IconById(button.GetIcon()));
@@ -351,8 +352,9 @@ private:
         const QSize room = b.size() - QSize(6, 4);
         b.setIconSize(QSize(side, height).boundedTo(room.expandedTo(QSize(8, 8))));
         b.setToolTip(plain);
-        const int needed = b.iconSize().width() + b.fontMetrics().horizontalAdvance(plain) + 14;
-        b.setText(b.width() >= needed ? caption : QString());
+        const int textRoom = b.width() - b.iconSize().width() - 14;
+        const bool fits = textRoom > 0 && FitFont(b, caption, QSize(textRoom, b.height()), false);
+        b.setText(fits ? caption : QString());
     }
 };
 
@@ -377,10 +379,17 @@ public:
         if (!c)
             return;
         CShowingScope showing(m_showing);
-        if (change == WndChange::Text)
+        if (change == WndChange::Text) {
             c->setText(Q(wnd.GetWindowText()));
+            FitFont(*c, c->text(), QSize(c->width() - 20, c->height()), false);
+        }
         if (change == WndChange::Selection || change == WndChange::Content)
             c->setChecked(box.GetCheck() != 0);
+    }
+    void Place(CWnd& wnd) override {
+        CBinding::Place(wnd);
+        if (auto* c = static_cast<QCheckBox*>(Widget()))
+            FitFont(*c, c->text(), QSize(c->width() - 20, c->height()), false);
     }
 };
 
@@ -492,6 +501,7 @@ public:
         if (change == WndChange::Text) {
             const std::string text = StripMnemonic(wnd.GetWindowText());
             l->setText(Q(text));
+            Fit(*l);
         }
         if (change == WndChange::Icon && HasIcon(label.GetIcon())) {
             const QSize size = l->size().isEmpty() ? QSize(32, 32) : l->size();
@@ -500,9 +510,19 @@ public:
     }
     void Place(CWnd& wnd) override {
         CBinding::Place(wnd);
-        // A label taller than one line wraps its words, as a static text does.
         if (auto* l = static_cast<QLabel*>(Widget()))
-            l->setWordWrap(l->height() >= 2 * l->fontMetrics().height() - 2);
+            Fit(*l);
+    }
+
+private:
+    // A label taller than one line wraps its words, as a static text does.
+    static void Fit(QLabel& l) {
+        if (l.text().isEmpty())
+            return;
+        const QFontMetrics parentMetrics(l.parentWidget() ? l.parentWidget()->font() : l.font());
+        const bool wrap = l.height() >= 2 * parentMetrics.height() - 2 || l.text().contains('\n');
+        l.setWordWrap(wrap);
+        FitFont(l, l.text(), l.size(), wrap);
     }
 };
 

@@ -42,8 +42,8 @@ protected:
     void ShootEveryPage(const QString& lang) {
         auto* dlg = dynamic_cast<dialog::CZuzOroriDlg*>(m_dlg);
         ASSERT_NE(dlg, nullptr);
-        // The first row selected, so that the pin lists show a net.
-        ClickCell(GridView(186), 1, 2);
+        // A net with a custom pin order selected, so that the pin lists show it.
+        ClickCell(GridView(186), 4, 2);
         Shoot(lang + "-1-net-order");
         CKtNVTabCtrlSheet& inner = dlg->GetNetRulesPage().GetInnerSheet();
         const char* names[] = {"net-order", "timing", "crosstalk", "other"};
