@@ -26,7 +26,7 @@ const std::string& ProjectText() {
             t += line;
             for (int k = 0; k < 200; ++k) {
                 std::snprintf(line, sizeof line,
-                              "KEY Key%d \"C:\\\\designs\\\\board_%d\\\\file_%d.pcb\"%s\n", k, s, k,
+                              "KEY Key%d \"C:\\designs\\board_%d\\file_%d.pcb\"%s\n", k, s, k,
                               k % 3 == 0 ? " # path" : "");
                 t += line;
             }

@@ -143,6 +143,9 @@ bool CZuzOroriDlg::Save() {
         return true;
     }
     SetStatusText(platform::LoadString(10077));
+    if (m_state.ChangeFlags[ParallelRulesChanged]) {
+        m_netRules.GetCrosstalkPage().SaveParallelRules();
+    }
     if (m_state.ChangeFlags[DelayFormulasChanged]) {
         m_delayFormulas.SaveDefaultTolerances();
         if (host.FormulaEngine) {

@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "project/ProjectSettings.h"
+#include "suite/dialoglib/WaitCursor.h"
 #include "suite/stringex/StringEx.h"
 
 namespace dialog {
@@ -58,6 +59,14 @@ long DatabaseNetCount() {
 }
 
 } // namespace
+
+void ReserveRows(CKtGridCtrl& grid, int rows) {
+    // Adding the last row first makes the grid grow once; growing it row by
+    // row as the cells are set costs time with the square of the rows.
+    if (rows > grid.GetRowCount() && grid.GetColCount() > 0) {
+        grid.SetItem("", rows, 1);
+    }
+}
 
 CGridRestrictions RestrictionsForHost() {
     const auto& host = app::HostState();
@@ -181,6 +190,14 @@ int CNetGridState::MarkChanged(CKtGridCtrl& grid, int col) {
     return 1;
 }
 
+void CNetGridState::RecountIfStale(CKtGridCtrl& grid) {
+    // A save leaves the count at 0 while the grid still shows its selection;
+    // an edit before the next click acts on the rows the person sees.
+    if (SelectedRowCount == 0 && grid.GetSelectedRowCount() > 0) {
+        CountSelectedRows(grid);
+    }
+}
+
 int CNetGridState::CountSelectedRows(CKtGridCtrl& grid) {
     const int found = grid.GetSelectedRows(SelectedRows, 1, 1);
     SelectedRowCount = static_cast<int>(std::min<long>(DatabaseNetCount(), found));
@@ -218,6 +235,11 @@ void CNetGridState::ResyncGrid(CKtGridCtrl* source, CKtGridCtrl* target) {
     }
     target->SetGridLock(0);
     const int rows = source->GetRowCount();
+    int filled = 0;
+    while (filled < rows && RecordOf(*source, filled + 1)) {
+        ++filled;
+    }
+    ReserveRows(*target, filled);
     for (int r = 1; r <= rows; ++r) {
         CZuzOroriDBNet* net = RecordOf(*source, r);
         if (!net) {
@@ -359,6 +381,7 @@ int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className
     if (!host.ZuzOroriDb) {
         return 0;
     }
+    RecountIfStale(grid);
     const bool isNew = !HasClassName(className);
     const int count = std::min<int>(SelectedRowCount, static_cast<int>(SelectedRows.size()));
 
@@ -425,6 +448,7 @@ int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className
 
 int CNetGridState::RenameNet(CKtGridCtrl& grid, int row, const std::string& newName) {
     auto& host = app::HostState();
+    RecountIfStale(grid);
     if (SelectedRowCount != 1 || !host.ZuzOroriDb) {
         return 0;
     }
@@ -550,6 +574,7 @@ void CNetGridState::ShowPage(INetGridPage& page) {
     if (!grid) {
         return;
     }
+    CWaitCursor wait;
     if (!PreviousGrid) {
         PreviousGrid = GetGrid(NetPage::NetOrder);
     }

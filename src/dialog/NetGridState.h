@@ -127,6 +127,8 @@ public:
     // --- Operations -----------------------------------------------------------
     int MarkChanged(CKtGridCtrl& grid, int col);
     int CountSelectedRows(CKtGridCtrl& grid);
+    // Counts the grid's selection again when the shared count was cleared.
+    void RecountIfStale(CKtGridCtrl& grid);
     void ShowSelectionStatus(CKtGridCtrl& grid);
     // Fills row r of the grid of `page` from the record: columns 1 and 2, the
     // user data and the page's own columns.
@@ -173,6 +175,9 @@ private:
 using NetClassSyncReader = std::string (*)();
 void SetNetClassSyncReader(NetClassSyncReader reader); // null: the project file
 std::string ReadNetClassSync();
+
+// Makes the grid hold at least `rows` rows before a fill sets their cells.
+void ReserveRows(CKtGridCtrl& grid, int rows);
 
 // Match of a FindNet pattern against a net name, ignoring case.
 bool NetNameMatches(const std::string& pattern, const std::string& name);

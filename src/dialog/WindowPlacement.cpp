@@ -32,12 +32,11 @@ int RestoreGeometry(CKTDialog& wnd, const std::string& windowName, const char* s
     platform::Rect rect{value->left, value->top, value->left + value->width,
                         value->top + value->height};
     FitToWorkArea(rect, false);
-    const CRect& current = wnd.GetWindowRect();
-    const int width = keepSize ? current.Width() : value->width;
-    const int height = keepSize ? current.Height() : value->height;
-    wnd.MoveWindow(CRect{rect.left, rect.top, rect.left + width, rect.top + height});
-    wnd.ShowWindow(value->visible != 0);
-    return 1;
+    UINT flags = SWP_NOZORDER | (value->visible != 0 ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+    if (keepSize) {
+        flags |= SWP_NOSIZE;
+    }
+    return wnd.SetWindowPos(rect.left, rect.top, value->width, value->height, flags) ? 1 : 0;
 }
 
 std::string PlacementKey(int appId, UINT templateId) {

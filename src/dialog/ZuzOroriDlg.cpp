@@ -13,6 +13,7 @@
 #include "platform/Resources.h"
 #include "suite/db/NetClassDB.h"
 #include "suite/dialoglib/Controls.h"
+#include "suite/dialoglib/WaitCursor.h"
 
 namespace dialog {
 
@@ -91,6 +92,8 @@ bool CZuzOroriDlg::OnInitDialog() {
     platform::CResourceGuard ownResources;
     SetAppID(kNetPropertiesAppId);
     CKTDialog::OnInitDialog();
+    CWaitCursor wait;
+    host.ClosePending = false;
 
     m_icon = IconForHost(host.HostMode);
     SetIcon(m_icon, true);
@@ -169,6 +172,8 @@ void CZuzOroriDlg::FillNetOrderGrid() {
         return;
     }
     m_listedCount = static_cast<int>(host.ZuzOroriDb->GetNetCount());
+    CKtGridCtrl& grid = *page.GetGrid();
+    ReserveRows(grid, m_listedCount);
     bool first = true;
     for (int i = 1; i <= m_listedCount;) {
         auto record = std::make_unique<CZuzOroriDBNet>();
@@ -185,6 +190,10 @@ void CZuzOroriDlg::FillNetOrderGrid() {
         } else {
             --m_listedCount;
         }
+    }
+    // Rows reserved for nets that were not listed go again.
+    if (grid.GetRowCount() > m_listedCount) {
+        grid.DeleteRows(m_listedCount + 1, grid.GetRowCount());
     }
 }
 
@@ -252,7 +261,8 @@ void CZuzOroriDlg::RestorePlacement() {
         m_pLoadWindowPlacement(IDD_NET_PROPERTIES, &placement, kNetPropertiesAppId) != 0) {
         CRect rect = placement.rcNormalPosition;
         FitToWorkArea(rect, true);
-        MoveWindow(rect);
+        SetWindowPos(rect.left, rect.top, rect.Width(), rect.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -333,10 +343,7 @@ void CZuzOroriDlg::SelectNetByName(const char* name) {
     }
 }
 
-bool CZuzOroriDlg::DestroyWindow() {
-    if (!IsWindow()) {
-        return false;
-    }
+void CZuzOroriDlg::OnDestroy() {
     auto& host = app::HostState();
     if (m_helpOpened) {
         platform::HelpQuit(host.LibraryFolder + HelpFileForHost(host.HostMode));
@@ -347,7 +354,15 @@ bool CZuzOroriDlg::DestroyWindow() {
     } else if (PlacementStoreInstalled()) {
         StoreDialogPlacement(*this);
     }
-    return CKTDialog::DestroyWindow();
+    // A close request posted to this window dies with it; left set, it would
+    // make the next dialog's Close skip its Cancel.
+    host.ClosePending = false;
+    // Destroyed by the host (or left by a modal loop without input): the
+    // databases close unsaved and no callback is called.
+    if (!m_released) {
+        ReleaseDialogData();
+    }
+    CKTDialog::OnDestroy();
 }
 
 void CZuzOroriDlg::PostNcDestroy() {

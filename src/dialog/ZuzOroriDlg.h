@@ -93,9 +93,9 @@ public:
     // Selects or deselects the row of a net in the grid shown (a host's pick).
     void SelectNetByName(const char* name);
 
-    bool DestroyWindow() override;
-
 protected:
+    // The window is going: close the help it opened and keep its placement.
+    void OnDestroy() override;
     bool OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;

@@ -2,6 +2,7 @@
 
 #include "interchange/SplitMix64.h"
 #include "platform/Files.h"
+#include "xprobe/DemoDiz.h"
 
 #include <cerrno>
 #include <cstring>
@@ -373,10 +374,16 @@ CDesign MakeDemoDesign(long nets, std::uint64_t seed) {
 
 bool WriteDemoSideFiles(const std::string& dir, const CDesign& design, std::string& error) {
     // The schematic's cross-probe tables ("generic.diz" beside the project
-    // file) for the design's nets are written here once their writer exists.
-    (void)dir;
-    (void)design;
-    (void)error;
+    // file), so that every demo net has aliases on the schematic's sheets.
+    std::vector<std::string> names;
+    names.reserve(design.nets.size());
+    for (const auto& net : design.nets) {
+        names.push_back(net.name);
+    }
+    if (auto st = xprobe::WriteDemoDiz(platform::NativePath(dir), names); !st) {
+        error = st.error;
+        return false;
+    }
     return true;
 }
 

@@ -258,11 +258,13 @@ void CheckDesignOrThrow(const CDesign& design) {
         }
     }
 
-    if (design.tolerances.timeNs && *design.tolerances.timeNs < 0.0) {
-        Fail("tolerances.time_ns", "must not be negative");
+    // The database keeps 0 for a tolerance that is not set.
+    if (design.tolerances.timeNs) {
+        CheckPositive(*design.tolerances.timeNs, "tolerances.time_ns");
     }
-    if (design.tolerances.distanceBaseUnits && *design.tolerances.distanceBaseUnits < 0) {
-        Fail("tolerances.distance_base_units", "must not be negative");
+    if (design.tolerances.distanceBaseUnits && *design.tolerances.distanceBaseUnits <= 0) {
+        Fail("tolerances.distance_base_units",
+             "must be greater than 0 (leave the member out for none)");
     }
 
     std::unordered_set<std::string> schemes;

@@ -1,8 +1,10 @@
 #include "interchange/DesignDatabases.h"
 
+#include "interchange/DesignJson.h"
 #include "units/UConvert.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace interchange {
@@ -339,7 +341,10 @@ bool ReadDatabases(CZuzOroriDB& db, const CNetClassDB& netClassDb, const CJobPre
         out.number = number;
         if (lengthTolerance != 0.0) {
             out.lengthTolerance =
-                CDesignLength{lengthTolerance, lengthUnit >= 0 && lengthUnit <= 3 ? lengthUnit : 3};
+                lengthUnit >= 0 && lengthUnit <= 3
+                    ? CDesignLength{lengthTolerance, lengthUnit}
+                    : FromCount(static_cast<std::int32_t>(std::lround(lengthTolerance)), lengthUnit,
+                                design.baseUnit);
         }
         if (delayTolerance != 0.0) {
             out.delayTolerance = CDesignDelay{delayTolerance, delayUnit};
@@ -368,11 +373,12 @@ bool ReadDatabases(CZuzOroriDB& db, const CNetClassDB& netClassDb, const CJobPre
 
     double timeTolerance = 0.0;
     int timeUnit = 0;
-    if (db.GetDelayFormulaToleranceDelay(timeTolerance, timeUnit) == 0) {
+    // A tolerance of 0 is one that was never set.
+    if (db.GetDelayFormulaToleranceDelay(timeTolerance, timeUnit) == 0 && timeTolerance != 0.0) {
         design.tolerances.timeNs = timeTolerance;
     }
     std::int32_t distance = 0;
-    if (db.GetDelayFormulaToleranceDistInUnits(distance) == 0) {
+    if (db.GetDelayFormulaToleranceDistInUnits(distance) == 0 && distance != 0) {
         design.tolerances.distanceBaseUnits = distance;
     }
 
@@ -387,6 +393,19 @@ bool ReadDatabases(CZuzOroriDB& db, const CNetClassDB& netClassDb, const CJobPre
     design.planeNets = jobPrefsDb.GetPlaneNets();
     design.referenceDesignators = logicDb.GetRefDes();
     return true;
+}
+
+bool DatabasesToJson(CZuzOroriDB& zuzOroriDb, const CNetClassDB* netClassDb,
+                     const CJobPrefsDB* jobPrefsDb, const CLogicDB* logicDb, std::string& json,
+                     std::string& error) {
+    const CNetClassDB noNetClasses;
+    const CJobPrefsDB noJobPrefs;
+    const CLogicDB noLogic;
+    CDesign design;
+    return ReadDatabases(zuzOroriDb, netClassDb ? *netClassDb : noNetClasses,
+                         jobPrefsDb ? *jobPrefsDb : noJobPrefs, logicDb ? *logicDb : noLogic,
+                         design, error) &&
+           WriteDesignJson(design, json, error);
 }
 
 } // namespace interchange

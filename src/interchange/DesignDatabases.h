@@ -29,4 +29,10 @@ bool ReadDatabases(CZuzOroriDB& zuzOroriDb, const CNetClassDB& netClassDb,
                    const CJobPrefsDB& jobPrefsDb, const CLogicDB& logicDb, CDesign& design,
                    std::string& error);
 
+// The canonical JSON of open databases, edits included (session scripts dump
+// the design this way). Null side databases read as empty.
+bool DatabasesToJson(CZuzOroriDB& zuzOroriDb, const CNetClassDB* netClassDb,
+                     const CJobPrefsDB* jobPrefsDb, const CLogicDB* logicDb, std::string& json,
+                     std::string& error);
+
 } // namespace interchange

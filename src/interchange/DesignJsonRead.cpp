@@ -401,71 +401,6 @@ void ReadDesign(const Json& root, CDesign& design) {
     }
 }
 
-// Follows the parse to name the first member that appears twice in one
-// object: the JSON library would otherwise keep the last one silently.
-class CDuplicateMemberFinder {
-public:
-    bool operator()(int, Json::parse_event_t event, Json& parsed) {
-        using Event = Json::parse_event_t;
-        switch (event) {
-        case Event::object_start:
-            m_frames.push_back(Frame{false, 0, {}, {}});
-            break;
-        case Event::array_start:
-            m_frames.push_back(Frame{true, 0, {}, {}});
-            break;
-        case Event::key:
-            if (!m_frames.empty()) {
-                Frame& top = m_frames.back();
-                top.key = parsed.get<std::string>();
-                if (!top.keys.insert(top.key).second && m_duplicate.empty()) {
-                    m_duplicate = CurrentPath();
-                }
-            }
-            break;
-        case Event::object_end:
-        case Event::array_end:
-            if (!m_frames.empty()) {
-                m_frames.pop_back();
-            }
-            NextElement();
-            break;
-        case Event::value:
-            NextElement();
-            break;
-        }
-        return true;
-    }
-
-    // The path of the first duplicate member, empty when there was none.
-    const std::string& Duplicate() const { return m_duplicate; }
-
-private:
-    struct Frame {
-        bool isArray;
-        size_t index;
-        std::string key;
-        std::set<std::string> keys;
-    };
-
-    void NextElement() {
-        if (!m_frames.empty() && m_frames.back().isArray) {
-            ++m_frames.back().index;
-        }
-    }
-
-    std::string CurrentPath() const {
-        std::string path;
-        for (const auto& frame : m_frames) {
-            path = frame.isArray ? Index(path, frame.index) : Member(path, frame.key);
-        }
-        return path;
-    }
-
-    std::vector<Frame> m_frames;
-    std::string m_duplicate;
-};
-
 std::string WithoutExceptionPrefix(const char* what) {
     // "[json.exception.parse_error.101] parse error at line 1, ..."
     std::string_view text(what);
@@ -478,20 +413,106 @@ std::string WithoutExceptionPrefix(const char* what) {
     return std::string(text);
 }
 
+// Builds the document like the JSON library's own reader, but stops at a
+// member that appears twice in one object and names it: the library would
+// otherwise keep the last one silently.
+class CDocumentBuilder {
+public:
+    explicit CDocumentBuilder(Json& root) : m_root(root) {}
+
+    bool null() { return Put(Json(nullptr)); }
+    bool boolean(bool v) { return Put(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return Put(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Put(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(Json(v)); }
+    bool string(Json::string_t& v) { return Put(Json(std::move(v))); }
+    bool binary(Json::binary_t&) { return Fail("binary values are not JSON"); }
+
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(Json::string_t& name) {
+        Json& object = *m_stack.back();
+        if (object.contains(name)) {
+            std::string path;
+            for (size_t i = 0; i + 1 < m_stack.size(); ++i) {
+                const Json& level = *m_stack[i];
+                path = level.is_array() ? Index(path, level.size() - 1) : Member(path, m_keys[i]);
+            }
+            return Fail(Member(path, name) + ": member appears twice");
+        }
+        m_keys.back() = name;
+        m_slot = &object[name];
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        return Fail("invalid JSON: " + WithoutExceptionPrefix(e.what()));
+    }
+
+    const std::string& Error() const { return m_error; }
+
+private:
+    Json* Place(Json&& value) {
+        if (m_stack.empty()) {
+            m_root = std::move(value);
+            return &m_root;
+        }
+        Json& top = *m_stack.back();
+        if (top.is_array()) {
+            top.push_back(std::move(value));
+            return &top.back();
+        }
+        *m_slot = std::move(value);
+        return m_slot;
+    }
+
+    bool Put(Json&& value) {
+        Place(std::move(value));
+        return true;
+    }
+
+    bool Open(Json&& container) {
+        m_stack.push_back(Place(std::move(container)));
+        m_keys.emplace_back();
+        return true;
+    }
+
+    bool Close() {
+        m_stack.pop_back();
+        m_keys.pop_back();
+        return true;
+    }
+
+    bool Fail(std::string message) {
+        if (m_error.empty()) {
+            m_error = std::move(message);
+        }
+        return false;
+    }
+
+    Json& m_root;
+    std::vector<Json*> m_stack;      // the open objects and arrays, outermost first
+    std::vector<std::string> m_keys; // per open object: the member being read
+    Json* m_slot = nullptr;          // where the next member value goes
+    std::string m_error;
+};
+
 } // namespace
 
 bool ParseDesignJson(const std::string& text, CDesign& design, std::string& error) {
     design = CDesign{};
     Json root;
-    CDuplicateMemberFinder duplicates;
+    CDocumentBuilder builder(root);
     try {
-        root = Json::parse(text, std::ref(duplicates));
+        if (!Json::sax_parse(text, &builder)) {
+            error = builder.Error().empty() ? "invalid JSON" : builder.Error();
+            return false;
+        }
     } catch (const Json::exception& e) {
         error = "invalid JSON: " + WithoutExceptionPrefix(e.what());
-        return false;
-    }
-    if (!duplicates.Duplicate().empty()) {
-        error = duplicates.Duplicate() + ": member appears twice";
         return false;
     }
     try {

@@ -109,11 +109,7 @@ Json ToJson(const CDesign& design) {
     root["format"] = "netprops-design";
     root["version"] = 1;
     root["base_unit"] = design.baseUnit;
-    Json nets = Json::array();
-    for (const auto& net : design.nets) {
-        nets.push_back(Net(net));
-    }
-    root["nets"] = std::move(nets);
+    root["nets"] = Json::array(); // written net by net, see WriteDesignJson
     Json pairs = Json::array();
     for (const auto& pair : design.diffPairs) {
         Json p = Json::object();
@@ -241,9 +237,30 @@ void Pretty(const Json& v, int depth, bool mayInline, std::string& out) {
 
 bool WriteDesignJson(const CDesign& design, std::string& text, std::string& error) {
     try {
+        // The nets are built and written one at a time: a large design never
+        // exists twice in memory.
         text.clear();
-        Pretty(ToJson(design), 0, false, text);
-        text += "\n";
+        const Json root = ToJson(design);
+        text += "{\n";
+        size_t left = root.size();
+        for (const auto& item : root.items()) {
+            text += "  ";
+            text += Json(item.key()).dump();
+            text += ": ";
+            if (item.key() == "nets" && !design.nets.empty()) {
+                text += "[\n";
+                for (size_t i = 0; i < design.nets.size(); ++i) {
+                    text += "    ";
+                    Pretty(Net(design.nets[i]), 2, false, text);
+                    text += i + 1 < design.nets.size() ? ",\n" : "\n";
+                }
+                text += "  ]";
+            } else {
+                Pretty(item.value(), 1, true, text);
+            }
+            text += --left ? ",\n" : "\n";
+        }
+        text += "}\n";
     } catch (const Json::exception& e) {
         // Only texts that are not UTF-8 fail here (names typed into a database).
         error = std::string("cannot write the design as JSON: ") + e.what();

@@ -1,5 +1,6 @@
 // The person's side of a session: tabs, buttons, edits, boxes, lists and
 // grids of the dialog in front, and the expectations and dumps on them.
+#include "platform/Desktop.h"
 #include "platform/Help.h"
 #include "platform/headless/frontend/GridDriver.h"
 #include "platform/headless/frontend/SampleDialog.h"
@@ -243,6 +244,23 @@ void RegisterExpectations(CScriptRunner& runner, const Session& s) {
                          ParseNumber(c.args[1], "ROW");
                          ParseNumber(c.args[2], "COL");
                      }});
+    runner.Register({"expect editable", 4, 4, "expect editable GRID ROW COL yes|no",
+                     [s](CScriptRunner&, const ScriptCommand& c) {
+                         CGridDriver grid = GridOf(*s, c.args[0]);
+                         const bool want = ParseOnOff(c.args[3], "yes", "no");
+                         const bool seen = grid.Grid().IsCellEditable(
+                             ParseNumber(c.args[1], "ROW"), ParseNumber(c.args[2], "COL"));
+                         if (want != seen) {
+                             throw ExpectationFailed("cell " + c.args[1] + "," + c.args[2] +
+                                                         (want ? " editable" : " not editable"),
+                                                     seen ? "editable" : "not editable");
+                         }
+                     },
+                     [](const ScriptCommand& c) {
+                         ParseNumber(c.args[1], "ROW");
+                         ParseNumber(c.args[2], "COL");
+                         ParseOnOff(c.args[3], "yes", "no");
+                     }});
     runner.Register({"expect selected", 2, 2, "expect selected GRID ROWS",
                      [s](CScriptRunner&, const ScriptCommand& c) {
                          CGridDriver grid = GridOf(*s, c.args[0]);
@@ -274,7 +292,12 @@ void RegisterExpectations(CScriptRunner& runner, const Session& s) {
          [](const ScriptCommand& c) { ParseOnOff(c.args[1], "yes", "no"); }});
     runner.Register({"expect text", 2, 2, "expect text CONTROL TEXT",
                      [s](CScriptRunner&, const ScriptCommand& c) {
-                         CWnd& control = ControlOf(*s, c.args[0], {}, "a control");
+                         CWnd& control =
+                             ControlOf(*s, c.args[0],
+                                       {WndKind::Edit, WndKind::DropDownList, WndKind::ComboBox,
+                                        WndKind::Static, WndKind::CheckBox, WndKind::PushButton,
+                                        WndKind::GroupBox},
+                                       "a control");
                          RequireText("text", c.args[1], control.GetWindowText());
                      }});
     runner.Register({"expect item", 4, 4, "expect item LIST ROW COL TEXT",
@@ -324,6 +347,68 @@ void RegisterDumps(CScriptRunner& runner, const Session& s) {
                      }});
 }
 
+CKTDialog& DialogInFront(CSessionContext& s) {
+    CKTDialog* dlg = s.Driver().ActiveDialog();
+    if (!dlg) {
+        throw ExpectationFailed("a dialog in front", "none is shown");
+    }
+    return *dlg;
+}
+
+void CheckNumbers(const ScriptCommand& c) {
+    for (const std::string& arg : c.args) {
+        int value = 0;
+        auto [ptr, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), value);
+        if (arg.empty() || ec != std::errc() || ptr != arg.data() + arg.size()) {
+            throw ScriptError("\"" + arg + "\" is no number");
+        }
+    }
+}
+
+int Number(const std::string& text) {
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+std::string RectText(const CRect& r) {
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.Width()) +
+           " " + std::to_string(r.Height());
+}
+
+// Where windows are: the desktop's work area, a person moving the window in
+// front, and where it is.
+void RegisterWindowPlacement(CScriptRunner& runner, const Session& s) {
+    runner.Register(
+        {"desktop", 4, 4, "desktop LEFT TOP RIGHT BOTTOM",
+         [](CScriptRunner&, const ScriptCommand& c) {
+             platform::HeadlessDesktop().SetWorkArea(
+                 {Number(c.args[0]), Number(c.args[1]), Number(c.args[2]), Number(c.args[3])});
+         },
+         CheckNumbers});
+    runner.Register(
+        {"move", 4, 4, "move LEFT TOP WIDTH HEIGHT",
+         [s](CScriptRunner& r, const ScriptCommand& c) {
+             CKTDialog& dlg = DialogInFront(*s);
+             const int left = Number(c.args[0]);
+             const int top = Number(c.args[1]);
+             dlg.MoveWindow({left, top, left + Number(c.args[2]), top + Number(c.args[3])});
+             r.Say("window at " + RectText(dlg.GetWindowRect()));
+         },
+         CheckNumbers});
+    runner.Register({"expect window", 4, 4, "expect window LEFT TOP WIDTH HEIGHT",
+                     [s](CScriptRunner&, const ScriptCommand& c) {
+                         const CKTDialog& dlg = DialogInFront(*s);
+                         const std::string want =
+                             c.args[0] + " " + c.args[1] + " " + c.args[2] + " " + c.args[3];
+                         const std::string seen = RectText(dlg.GetWindowRect());
+                         if (want != seen) {
+                             throw ExpectationFailed("window at " + want, seen);
+                         }
+                     },
+                     CheckNumbers});
+}
+
 // The dialog library's sample dialog, to try the language on.
 void RegisterSampleDialog(CScriptRunner& runner, const Session& s) {
     runner.Register({"sample", 0, 1, "sample [modeless]",
@@ -357,6 +442,7 @@ void RegisterDialogCommands(CScriptRunner& runner, const Session& session) {
     RegisterListActions(runner, session);
     RegisterExpectations(runner, session);
     RegisterDumps(runner, session);
+    RegisterWindowPlacement(runner, session);
     RegisterSampleDialog(runner, session);
 }
 

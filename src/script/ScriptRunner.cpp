@@ -45,6 +45,43 @@ const CommandSpec* CScriptRunner::Find(const std::vector<std::string>& words,
     return nullptr;
 }
 
+bool CScriptRunner::ParseLine(const std::string& line, int number, ScriptCommand& command) const {
+    std::vector<std::string> words;
+    std::string error;
+    if (!SplitScriptLine(line, words, error)) {
+        throw LineError{number, error};
+    }
+    if (words.empty()) {
+        return false;
+    }
+    size_t nameWords = 0;
+    const CommandSpec* spec = Find(words, nameWords);
+    if (!spec) {
+        std::string what =
+            IsFamily(words[0]) && words.size() >= 2 ? words[0] + " " + words[1] : words[0];
+        throw LineError{number, "unknown command \"" + what + "\""};
+    }
+    command.line = number;
+    command.text = line;
+    while (!command.text.empty() && (command.text.back() == '\r' || command.text.back() == ' ')) {
+        command.text.pop_back();
+    }
+    command.name = spec->name;
+    command.args.assign(words.begin() + static_cast<long>(nameWords), words.end());
+    const int count = static_cast<int>(command.args.size());
+    if (count < spec->minArgs || (spec->maxArgs >= 0 && count > spec->maxArgs)) {
+        throw LineError{number, "usage: " + spec->usage};
+    }
+    if (spec->check) {
+        try {
+            spec->check(command);
+        } catch (const ScriptError& e) {
+            throw LineError{number, e.what()};
+        }
+    }
+    return true;
+}
+
 void CScriptRunner::Parse(const std::string& text) {
     m_script.clear();
     std::istringstream in(text);
@@ -52,43 +89,41 @@ void CScriptRunner::Parse(const std::string& text) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        std::vector<std::string> words;
-        std::string error;
-        if (!SplitScriptLine(line, words, error)) {
-            throw LineError{number, error};
-        }
-        if (words.empty()) {
-            continue;
-        }
-        size_t nameWords = 0;
-        const CommandSpec* spec = Find(words, nameWords);
-        if (!spec) {
-            std::string what =
-                IsFamily(words[0]) && words.size() >= 2 ? words[0] + " " + words[1] : words[0];
-            throw LineError{number, "unknown command \"" + what + "\""};
-        }
         ScriptCommand command;
-        command.line = number;
-        command.text = line;
-        while (!command.text.empty() &&
-               (command.text.back() == '\r' || command.text.back() == ' ')) {
-            command.text.pop_back();
+        if (ParseLine(line, number, command)) {
+            m_script.push_back(std::move(command));
         }
-        command.name = spec->name;
-        command.args.assign(words.begin() + static_cast<long>(nameWords), words.end());
-        const int count = static_cast<int>(command.args.size());
-        if (count < spec->minArgs || (spec->maxArgs >= 0 && count > spec->maxArgs)) {
-            throw LineError{number, "usage: " + spec->usage};
-        }
-        if (spec->check) {
-            try {
-                spec->check(command);
-            } catch (const ScriptError& e) {
-                throw LineError{number, e.what()};
-            }
-        }
-        m_script.push_back(std::move(command));
     }
+}
+
+bool CScriptRunner::RunInteractive(const ScriptCommand& command) {
+    try {
+        Execute(command);
+        return true;
+    } catch (const ExpectationFailed& e) {
+        m_out << command.line << ": FAILED: " << e.what() << '\n';
+    } catch (const ScriptError& e) {
+        m_out << command.line << ": script error: " << e.what() << '\n';
+    }
+    m_current = nullptr;
+    m_anyLineFailed = true;
+    return false;
+}
+
+bool CScriptRunner::RunLine(const std::string& text) {
+    ScriptCommand command;
+    try {
+        if (!ParseLine(text, ++m_sourceLine, command)) {
+            return true;
+        }
+    } catch (const LineError& e) {
+        m_out << e.line << ": script error: " << e.message << '\n';
+        m_anyLineFailed = true;
+        return false;
+    }
+    m_script.push_back(std::move(command));
+    m_next = m_script.size();
+    return RunInteractive(m_script.back());
 }
 
 void CScriptRunner::Say(const std::string& text) {
@@ -112,6 +147,23 @@ void CScriptRunner::Execute(const ScriptCommand& command) {
 
 bool CScriptRunner::RunNextLine() {
     if (m_next >= m_script.size()) {
+        std::string line;
+        while (m_source && m_source(line)) {
+            ScriptCommand command;
+            try {
+                if (!ParseLine(line, ++m_sourceLine, command)) {
+                    continue;
+                }
+            } catch (const LineError& e) {
+                m_out << e.line << ": script error: " << e.message << '\n';
+                m_anyLineFailed = true;
+                continue;
+            }
+            m_script.push_back(std::move(command));
+            m_next = m_script.size();
+            RunInteractive(m_script.back());
+            return true;
+        }
         return false;
     }
     const ScriptCommand& command = m_script[m_next++];

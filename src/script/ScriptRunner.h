@@ -2,6 +2,7 @@
 // Runs a session script: a text of user and host actions and expectations,
 // one command a line (see docs/scripting.md). The runner knows the language's
 // framework; each area registers the commands it offers.
+#include <deque>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -71,6 +72,20 @@ public:
     // user's next action; false when the script has no more lines.
     bool RunNextLine();
     bool AtEnd() const { return m_next >= m_script.size(); }
+
+    // Interactive use (a person or a program at the other end of a pipe):
+    // once the parsed lines are used up, RunNextLine reads more from the
+    // source, one at a time. A line that is not understood, or whose
+    // expectation fails, is reported in the transcript and the session goes
+    // on with the next one.
+    void SetLineSource(std::function<bool(std::string& line)> source) {
+        m_source = std::move(source);
+    }
+    // Parses and runs one line now, reporting its failure as above; false
+    // when it failed.
+    bool RunLine(const std::string& text);
+    // Whether a line run by RunLine or from the source has failed.
+    bool AnyLineFailed() const { return m_anyLineFailed; }
     const ScriptCommand* Current() const { return m_current; }
 
     // Writes an indented line to the transcript, under the current command.
@@ -91,11 +106,19 @@ public:
 private:
     const CommandSpec* Find(const std::vector<std::string>& words, size_t& nameWords) const;
     void Parse(const std::string& text);
+    // False for a line with no command; throws LineError.
+    bool ParseLine(const std::string& line, int number, ScriptCommand& command) const;
+    bool RunInteractive(const ScriptCommand& command);
     void Execute(const ScriptCommand& command);
 
     std::ostream& m_out;
     std::map<std::string, CommandSpec> m_commands;
-    std::vector<ScriptCommand> m_script;
+    // A deque: commands running (a modal loop's caller) keep their place
+    // while interactive lines are appended.
+    std::deque<ScriptCommand> m_script;
+    std::function<bool(std::string&)> m_source;
+    int m_sourceLine = 0;
+    bool m_anyLineFailed = false;
     size_t m_next = 0;
     const ScriptCommand* m_current = nullptr;
     std::vector<std::function<void(CScriptRunner&)>> m_afterHooks;

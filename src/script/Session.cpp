@@ -9,11 +9,12 @@
 
 namespace script {
 
-void RegisterAllCommands(CScriptRunner& runner) {
+std::shared_ptr<CSessionContext> RegisterAllCommands(CScriptRunner& runner) {
     RegisterBasicCommands(runner);
     auto session = std::make_shared<CSessionContext>(runner);
     RegisterDialogCommands(runner, session);
     RegisterHostCommands(runner, session);
+    return session;
 }
 
 int RunSessionScript(const std::string& text, const std::string& sourceName,

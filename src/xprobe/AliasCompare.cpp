@@ -50,6 +50,28 @@ int CompareAliasNames(const char* a, const char* b) {
     return Fold(s[i]) - Fold(t[i]);
 }
 
+std::uint64_t AliasNamePrefix(const char* name) {
+    const auto* s = reinterpret_cast<const unsigned char*>(name ? name : "");
+    unsigned elements[4] = {};
+    for (int i = 0; i < 4 && s[i]; ++i) {
+        std::size_t run = 0;
+        while (IsDigit(s[i + run])) {
+            ++run;
+        }
+        if (run >= 255) {
+            // Runs this long are told apart only by the full comparison.
+            elements[i] = 0xffff;
+            break;
+        }
+        elements[i] = unsigned(run) << 8 | unsigned(Fold(s[i]));
+    }
+    std::uint64_t prefix = 0;
+    for (unsigned element : elements) {
+        prefix = prefix << 16 | element;
+    }
+    return prefix;
+}
+
 int CompareAliases(const AliasKey& a, const AliasKey& b) {
     if (a.pathIndex != b.pathIndex) {
         return a.pathIndex < b.pathIndex ? -1 : 1;

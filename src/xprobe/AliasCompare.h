@@ -17,4 +17,10 @@ struct AliasKey {
 };
 int CompareAliases(const AliasKey& a, const AliasKey& b);
 
+// The start of a name's ordering key: its first four characters, each with
+// the length of the digit run it starts, packed so that comparing two
+// prefixes as numbers agrees with CompareAliasNames. Equal prefixes decide
+// nothing; the names then have to be compared in full.
+std::uint64_t AliasNamePrefix(const char* name);
+
 } // namespace xprobe

@@ -19,20 +19,37 @@ struct AliasRecord {
     std::int32_t flatNetIndex;
     std::int32_t pathIndex;  // 0: no path
     std::int32_t sheetIndex; // 0: no sheet
+    std::uint32_t group;     // set while the alias set is built
     char* name;
 };
 
-AliasKey KeyOf(const AliasRecord* r) {
-    return {r->pathIndex, r->sheetIndex, r->name};
+// One alias of the ordered set, with the start of its name's ordering key
+// beside it so that most comparisons need not read the name.
+struct AliasEntry {
+    std::uint64_t prefix;
+    const AliasRecord* record;
+};
+
+// The order of the names of one path and sheet.
+int CompareNames(const AliasEntry& a, const AliasEntry& b) {
+    if (a.prefix != b.prefix) {
+        return a.prefix < b.prefix ? -1 : 1;
+    }
+    return CompareAliasNames(a.record->name, b.record->name);
 }
 
-struct AliasLess {
-    bool operator()(const AliasRecord* a, const AliasRecord* b) const {
-        return CompareAliases(KeyOf(a), KeyOf(b)) < 0;
-    }
-    bool operator()(const AliasRecord* a, const AliasKey& b) const {
-        return CompareAliases(KeyOf(a), b) < 0;
-    }
+bool NameLess(const AliasEntry& a, const AliasEntry& b) {
+    return CompareNames(a, b) < 0;
+}
+
+std::uint64_t GroupKey(std::int32_t pathIndex, std::int32_t sheetIndex) {
+    return std::uint64_t(std::uint32_t(pathIndex)) << 32 | std::uint32_t(sheetIndex);
+}
+
+// The aliases of one path and sheet: a range of the alias set.
+struct AliasGroup {
+    std::size_t first;
+    std::size_t count;
 };
 
 struct Loaded {
@@ -45,7 +62,10 @@ struct Loaded {
     std::vector<const char*> flatNetNames; // by index
     std::unordered_map<std::string_view, std::int32_t> pathIndexes;
     std::unordered_map<std::string_view, std::int32_t> sheetIndexes;
-    std::vector<const AliasRecord*> aliasSet; // ordered, one record per alias
+    // The alias set: ordered by path index, sheet index and name, one entry
+    // per alias; each path and sheet pair's range is found by its key.
+    std::vector<AliasEntry> aliasSet;
+    std::unordered_map<std::uint64_t, AliasGroup> aliasGroups;
 };
 
 Loaded g_loaded;
@@ -93,6 +113,77 @@ void IndexNames(const DizTable* table, std::unordered_map<std::string_view, std:
     }
 }
 
+// Orders the aliases of the table as the alias set does, keeping the first
+// of equal aliases. Aliases are placed by path and sheet first (a counting
+// sort over the few path and sheet pairs, which keeps table order), then the
+// names of each pair are sorted stably.
+void BuildAliasSet(const DizTable* aliases, std::int32_t highestSheet, std::vector<AliasEntry>& set,
+                   std::unordered_map<std::uint64_t, AliasGroup>& groups) {
+    std::vector<std::uint64_t> keys; // by group number
+    std::vector<std::size_t> counts;
+    std::unordered_map<std::uint64_t, std::uint32_t> numberOf;
+    // Most sheets lie on one path: the group last seen on each sheet answers
+    // without the hash.
+    struct Seen {
+        std::int32_t pathIndex = -1;
+        std::uint32_t group = 0;
+    };
+    std::vector<Seen> lastOnSheet(std::size_t(highestSheet) + 1);
+    for (std::int32_t i = 1; i <= aliases->highestIndex; ++i) {
+        auto* r = static_cast<AliasRecord*>(aliases->slots[i]);
+        if (!r) {
+            continue;
+        }
+        Seen& seen = lastOnSheet[std::size_t(r->sheetIndex)];
+        if (seen.pathIndex != r->pathIndex) {
+            std::uint64_t key = GroupKey(r->pathIndex, r->sheetIndex);
+            auto [it, added] = numberOf.try_emplace(key, std::uint32_t(keys.size()));
+            if (added) {
+                keys.push_back(key);
+                counts.push_back(0);
+            }
+            seen = {r->pathIndex, it->second};
+        }
+        r->group = seen.group;
+        ++counts[seen.group];
+    }
+    std::vector<std::uint32_t> inOrder(keys.size());
+    for (std::uint32_t g = 0; g < inOrder.size(); ++g) {
+        inOrder[g] = g;
+    }
+    std::sort(inOrder.begin(), inOrder.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    std::vector<std::size_t> firsts(keys.size()), next(keys.size());
+    std::size_t total = 0;
+    for (std::uint32_t g : inOrder) {
+        firsts[g] = next[g] = total;
+        total += counts[g];
+    }
+
+    set.resize(total);
+    for (std::int32_t i = 1; i <= aliases->highestIndex; ++i) {
+        if (const auto* r = static_cast<const AliasRecord*>(aliases->slots[i])) {
+            set[next[r->group]++] = {AliasNamePrefix(r->name), r};
+        }
+    }
+    // Sort each group and drop the later of equal names, closing up the set.
+    groups.reserve(keys.size());
+    std::size_t kept = 0;
+    for (std::uint32_t g : inOrder) {
+        auto begin = set.begin() + std::ptrdiff_t(firsts[g]);
+        auto end = begin + std::ptrdiff_t(counts[g]);
+        std::stable_sort(begin, end, NameLess);
+        end = std::unique(begin, end, [](const AliasEntry& a, const AliasEntry& b) {
+            return CompareNames(a, b) == 0;
+        });
+        std::size_t count = std::size_t(end - begin);
+        std::move(begin, end, set.begin() + std::ptrdiff_t(kept));
+        groups.emplace(keys[g], AliasGroup{kept, count});
+        kept += count;
+    }
+    set.resize(kept);
+}
+
 void BuildLookups() {
     Loaded& d = g_loaded;
     d.flatNetNames.assign(std::size_t(d.flatNets->highestIndex) + 1, nullptr);
@@ -102,19 +193,7 @@ void BuildLookups() {
     IndexNames(d.paths, d.pathIndexes);
     IndexNames(d.sheets, d.sheetIndexes);
 
-    d.aliasSet.reserve(std::size_t(d.aliases->highestIndex));
-    for (std::int32_t i = 1; i <= d.aliases->highestIndex; ++i) {
-        if (d.aliases->slots[i]) {
-            d.aliasSet.push_back(static_cast<const AliasRecord*>(d.aliases->slots[i]));
-        }
-    }
-    // As an ordered set filled in index order: of aliases that compare
-    // equal the first one stays.
-    std::stable_sort(d.aliasSet.begin(), d.aliasSet.end(), AliasLess{});
-    auto same = [](const AliasRecord* a, const AliasRecord* b) {
-        return CompareAliases(KeyOf(a), KeyOf(b)) == 0;
-    };
-    d.aliasSet.erase(std::unique(d.aliasSet.begin(), d.aliasSet.end(), same), d.aliasSet.end());
+    BuildAliasSet(d.aliases, d.sheets->highestIndex, d.aliasSet, d.aliasGroups);
 }
 
 // The stem of the database folder's name: "generic" for "...\generic.diz".
@@ -229,16 +308,25 @@ int TranslateNet(const char* aliasName, const char* pathName, const char* sheetN
     if (d.state != kLoaded) {
         return d.state;
     }
-    AliasKey key{0, 0, aliasName ? aliasName : ""};
-    if (!LookUp(d.pathIndexes, pathName, &key.pathIndex) ||
-        !LookUp(d.sheetIndexes, sheetName, &key.sheetIndex)) {
+    const char* name = aliasName ? aliasName : "";
+    std::int32_t pathIndex = 0, sheetIndex = 0;
+    if (!LookUp(d.pathIndexes, pathName, &pathIndex) ||
+        !LookUp(d.sheetIndexes, sheetName, &sheetIndex)) {
         return kAliasNotFound;
     }
-    auto it = std::lower_bound(d.aliasSet.begin(), d.aliasSet.end(), key, AliasLess{});
-    if (it == d.aliasSet.end() || CompareAliases(KeyOf(*it), key) != 0) {
+    auto group = d.aliasGroups.find(GroupKey(pathIndex, sheetIndex));
+    if (group == d.aliasGroups.end()) {
         return kAliasNotFound;
     }
-    const char* flat = d.flatNetNames[std::size_t((*it)->flatNetIndex)];
+    AliasRecord wanted{0, pathIndex, sheetIndex, 0, const_cast<char*>(name)};
+    AliasEntry key{AliasNamePrefix(name), &wanted};
+    auto begin = d.aliasSet.begin() + std::ptrdiff_t(group->second.first);
+    auto end = begin + std::ptrdiff_t(group->second.count);
+    auto it = std::lower_bound(begin, end, key, NameLess);
+    if (it == end || CompareNames(*it, key) != 0) {
+        return kAliasNotFound;
+    }
+    const char* flat = d.flatNetNames[std::size_t(it->record->flatNetIndex)];
     if (flatNetName) {
         *flatNetName = flat ? flat : "";
     }

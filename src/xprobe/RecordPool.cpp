@@ -1,5 +1,6 @@
 #include "xprobe/RecordPool.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -7,16 +8,15 @@
 namespace xprobe {
 namespace {
 
+// Chunks and blocks start at this alignment; records within a chunk at 8
+// (they hold integers and pointers), texts anywhere.
 constexpr std::size_t kAlign = 16;
+constexpr std::size_t kRecordAlign = 8;
 constexpr std::size_t kChunkBytes = 256 * 1024;
 // Records above this size get a block of their own.
 constexpr std::size_t kLargeBytes = 16 * 1024;
 
 std::size_t g_defaultLimit = std::size_t(1) << 30;
-
-std::size_t RoundUp(std::size_t n) {
-    return (n + kAlign - 1) & ~(kAlign - 1);
-}
 
 } // namespace
 
@@ -62,12 +62,23 @@ void* CRecordPool::NewRecord(std::size_t n) {
     if (n > m_limit) {
         return nullptr;
     }
-    return n > kLargeBytes ? NewLarge(n) : NewSmall(n);
+    if (n > kLargeBytes) {
+        return NewLarge(n);
+    }
+    void* record = NewSmall(n, kRecordAlign);
+    if (record) {
+        std::memset(record, 0, n);
+    }
+    return record;
 }
 
-void* CRecordPool::NewSmall(std::size_t n) {
-    std::size_t size = RoundUp(n);
-    if (std::size_t(m_end - m_next) < size) {
+void* CRecordPool::NewSmall(std::size_t n, std::size_t align) {
+    auto alignedFrom = [&](char* p) {
+        return reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(p) + align - 1) &
+                                       ~std::uintptr_t(align - 1));
+    };
+    char* record = m_next ? alignedFrom(m_next) : nullptr;
+    if (!record || std::size_t(m_end - record) < n) {
         std::size_t bytes = offsetof(Chunk, data) + kChunkBytes;
         if (bytes > m_limit - m_held) {
             return nullptr;
@@ -82,11 +93,11 @@ void* CRecordPool::NewSmall(std::size_t n) {
         m_chunks = chunk;
         m_next = chunk->data;
         m_end = chunk->data + kChunkBytes;
+        record = m_next;
     }
-    char* record = m_next;
-    m_next += size;
+    m_beforeLast = m_next;
     m_lastSmall = record;
-    std::memset(record, 0, size);
+    m_next = record + n;
     return record;
 }
 
@@ -133,14 +144,17 @@ void CRecordPool::OldRecord(void* record, std::size_t n) {
     }
     // Only the newest small record can be reused; the others wait for the
     // pool's close.
-    if (record == m_lastSmall && m_lastSmall + RoundUp(n) == m_next) {
-        m_next = m_lastSmall;
+    if (record == m_lastSmall && m_lastSmall + n == m_next) {
+        m_next = m_beforeLast;
         m_lastSmall = nullptr;
     }
 }
 
 char* CRecordPool::CopyString(const char* text, std::size_t length) {
-    auto* copy = static_cast<char*>(NewRecord(length + 1));
+    // Filled at once, so not cleared first.
+    // Texts need no alignment and are filled at once, so not cleared first.
+    auto* copy = static_cast<char*>(length + 1 <= kLargeBytes ? NewSmall(length + 1, 1)
+                                                              : NewRecord(length + 1));
     if (copy) {
         std::memcpy(copy, text, length);
         copy[length] = '\0';

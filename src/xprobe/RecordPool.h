@@ -18,7 +18,7 @@ public:
     CRecordPool(const CRecordPool&) = delete;
     CRecordPool& operator=(const CRecordPool&) = delete;
 
-    // A zero-filled record of n bytes, 16-byte aligned; null when the pool
+    // A zero-filled record of n bytes, 8-byte aligned; null when the pool
     // cannot supply it.
     void* NewRecord(std::size_t n);
     // Gives back a record of n bytes taken from this pool (null is ignored).
@@ -35,7 +35,7 @@ public:
 private:
     struct Chunk;
     struct Block;
-    void* NewSmall(std::size_t n);
+    void* NewSmall(std::size_t n, std::size_t align);
     void* NewLarge(std::size_t n);
 
     std::size_t m_limit;
@@ -44,7 +44,8 @@ private:
     Block* m_blocks = nullptr;
     char* m_next = nullptr; // free space of the newest chunk
     char* m_end = nullptr;
-    char* m_lastSmall = nullptr; // the last small record handed out
+    char* m_lastSmall = nullptr;  // the last small record handed out
+    char* m_beforeLast = nullptr; // the free space before it was taken
 };
 
 // The pool operations under the names the table code uses.

@@ -104,7 +104,9 @@ std::string_view Trim(std::string_view field) {
 // Splits a line at its tabs; the first line feed ends the last field.
 void SplitLine(std::string_view line, std::vector<std::string_view>& fields) {
     fields.clear();
-    auto feed = line.find('\n');
+    // A line read whole ends in its line feed; only pieces of other text
+    // need a search.
+    auto feed = !line.empty() && line.back() == '\n' ? line.size() - 1 : line.find('\n');
     if (feed != std::string_view::npos) {
         line = line.substr(0, feed);
     }
@@ -123,12 +125,16 @@ void SplitLine(std::string_view line, std::vector<std::string_view>& fields) {
 // The decimal value of the leading digits, 0 for none; held at INT32_MAX
 // rather than overflowing.
 std::int32_t LeadingInteger(std::string_view field) {
-    std::int64_t value = 0;
+    std::uint64_t value = 0;
     for (char c : field) {
-        if (c < '0' || c > '9') {
+        unsigned digit = unsigned(static_cast<unsigned char>(c)) - '0';
+        if (digit > 9) {
             break;
         }
-        value = std::min<std::int64_t>(value * 10 + (c - '0'), INT32_MAX);
+        value = value * 10 + digit;
+        if (value > std::uint64_t(INT32_MAX)) {
+            return INT32_MAX;
+        }
     }
     return std::int32_t(value);
 }

@@ -60,18 +60,18 @@ std::string DialogTest::WriteDesign(const Design& design) {
     m_dbPath = m_dir.File("ZuzOroriDB.npr");
     CZuzOroriDB db;
     EXPECT_EQ(db.NewDatabase(0), 0);
-    for (const NetSpec& spec : design.nets) {
+    for (const TestNet& n : design.nets) {
         CZuzOroriDBNet net;
-        EXPECT_EQ(db.NewNet(net, spec.name, spec.className), 0) << spec.name;
-        for (int p = 1; p <= spec.pins; ++p) {
+        EXPECT_EQ(db.NewNet(net, n.name, n.className), 0) << n.name;
+        for (int p = 1; p <= n.pins; ++p) {
             CZuzOroriDBPin pin;
             net.NewPin(pin, "U" + std::to_string(p), "1", p == 1 ? "S" : "L");
         }
-        if (spec.orderType == 1) {
+        if (n.orderType == 1) {
             net.SetOrderTypeChain();
-        } else if (spec.orderType == 2) {
+        } else if (n.orderType == 2) {
             net.SetOrderTypeForce();
-            net.SetOrderTypeOrdered(spec.ordered ? 1 : 0);
+            net.SetOrderTypeOrdered(n.ordered ? 1 : 0);
         }
     }
     long number = 1;

@@ -14,7 +14,7 @@
 
 namespace dialog_test {
 
-struct NetSpec {
+struct TestNet {
     std::string name;
     std::string className = "(Default)";
     int pins = 2;
@@ -24,7 +24,7 @@ struct NetSpec {
 
 // A design folder: ZuzOroriDB.npr, NetClassDB.ncl and JobPrefsDB.jpf.
 struct Design {
-    std::vector<NetSpec> nets;
+    std::vector<TestNet> nets;
     std::vector<std::string> masterClasses = {"(Default)"};
     std::vector<std::pair<std::string, std::string>> diffPairs;
     std::vector<std::vector<std::string>> matchedGroups;

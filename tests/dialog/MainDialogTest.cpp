@@ -4,6 +4,7 @@
 
 #include "app/HostState.h"
 #include "platform/Help.h"
+#include "platform/Resources.h"
 #include "suite/dialoglib/Controls.h"
 
 using namespace dialog_test;
@@ -203,4 +204,31 @@ TEST_F(DialogTest, DelayFormulasNeedAFormulaEngine) {
         ShowSubPage(i);
         EXPECT_EQ(m_dlg->GetNetRulesPage().GetInnerSheet().GetActiveIndex(), i);
     }
+}
+
+TEST_F(DialogTest, JapaneseDialogKeepsItsOwnButtonTexts) {
+    platform::SetLanguage(platform::Language::Japanese);
+    ASSERT_TRUE(Open(NumberedNets(2)));
+    auto* close = m_dlg->GetDlgItemAs<CButton>(dialog::IDC_CLOSE);
+    EXPECT_EQ(m_dlg->GetWindowText(), "ネット プロパティ");
+    EXPECT_EQ(close->GetWindowText(), "閉じる");
+    Grid(NetPage::NetOrder).UserClick(0, 1, MK_LBUTTON);
+    EXPECT_EQ(close->GetWindowText(), "キャンセル");
+    EXPECT_EQ(Grid(NetPage::NetOrder).GetItemString(0, 2), platform::LoadString(127));
+    platform::ClearLanguageSetting();
+}
+
+TEST_F(DialogTest, ModalDialogWithoutListedNetsReturnsZeroAfterOneClose) {
+    Design d;
+    d.nets = {{"P1", "(Default)", 0}};
+    WriteDesign(d);
+    LoadDatabases();
+    dialog::CZuzOroriDlg dlg;
+    int closes = 0;
+    dialog::CHostCallbacks callbacks;
+    callbacks.close = [&] { ++closes; };
+    dlg.SetCallbacks(callbacks);
+    EXPECT_EQ(dlg.DoModal(), 0);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"There are no nets in the ZuzOroriDB."}));
 }

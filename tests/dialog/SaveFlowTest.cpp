@@ -310,3 +310,31 @@ TEST_F(DialogTest, ModalDialogEndsWithOneAfterOkAndTwoAfterCancel) {
     }
     InstallEventLoop(nullptr);
 }
+
+TEST_F(DialogTest, HostDestroyingTheDialogClosesItsDatabasesWithoutCallbacks) {
+    ASSERT_TRUE(Open(NumberedNets(2, {"A", "B"})));
+    ChangeFirstClass(Grid(NetPage::NetOrder), "B");
+    Click(IDOK);
+    // The host destroys the window before the close request arrives.
+    m_calls.clear();
+    m_mainDlg->DestroyWindow();
+    DeliverPosted();
+    EXPECT_FALSE(app::HostState().ClosePending);
+    EXPECT_TRUE(m_calls.empty());
+
+    // The next dialog's Close is a Cancel again, with its callback.
+    LoadDatabases();
+    ASSERT_TRUE(OpenLoaded());
+    m_dlg->DestroyWindow();
+    DeliverPosted();
+    EXPECT_TRUE(m_calls.empty());
+    EXPECT_EQ(app::HostState().ZuzOroriDb, nullptr);
+    EXPECT_EQ(app::HostState().NetClassDb, nullptr);
+
+    LoadDatabases();
+    ASSERT_TRUE(OpenLoaded());
+    Click(dialog::IDC_CLOSE);
+    EXPECT_EQ(m_calls, (std::vector<std::string>{"Close"}));
+    DeliverPosted();
+    EXPECT_EQ(m_mainDlg, nullptr);
+}

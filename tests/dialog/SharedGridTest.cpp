@@ -266,3 +266,38 @@ TEST_F(DialogTest, NewClassRefusedWhileTheOtherSideIsNewer) {
         DeliverPosted();
     }
 }
+
+TEST_F(DialogTest, ClassEditAfterApplyActsOnTheRowsShownSelected) {
+    ASSERT_TRUE(Open(NumberedNets(3, {"A", "B"})));
+    CKtGridCtrl& grid = Grid(NetPage::NetOrder);
+    grid.UserClick(2, 2, MK_LBUTTON);
+    EXPECT_EQ(TypeInto(grid, 2, 1, "A"), GridCommitResult::Accepted);
+    Click(dialog::IDC_APPLY);
+    EXPECT_EQ(m_dlg->GetGridState().SelectedRowCount, 0);
+    // Row 2 is still shown selected: the next class goes to it.
+    EXPECT_EQ(TypeInto(grid, 2, 1, "B"), GridCommitResult::Accepted);
+    CZuzOroriDBNet net;
+    app::HostState().ZuzOroriDb->GetNetByPCBNetName("N2", net);
+    EXPECT_EQ(net.GetNetClass(), "B");
+    // An edited row outside the selection keeps showing its own class.
+    EXPECT_EQ(TypeInto(grid, 3, 1, "B"), GridCommitResult::Accepted);
+    EXPECT_EQ(grid.GetItemString(3, 1), "A");
+    EXPECT_EQ(Column(NetPage::NetOrder, 1), (std::vector<std::string>{"A", "B", "A"}));
+}
+
+TEST_F(DialogTest, SortedFirstNetStaysInViewAndPagesShareTheTopRow) {
+    ASSERT_TRUE(Open(NumberedNets(60)));
+    ShowSubPage(1);
+    CKtGridCtrl& timing = Grid(NetPage::Timing);
+    timing.UserClick(1, 2, MK_LBUTTON); // N1, the lowest name in any order
+    timing.UserClick(0, 2, MK_LBUTTON);
+    timing.UserClick(0, 2, MK_LBUTTON); // descending: N1 in the last row
+    EXPECT_EQ(timing.GetItemString(60, 2), "N1");
+    EXPECT_TRUE(timing.IsItemSelected(60, -1));
+    EXPECT_LE(timing.GetTopRow(), 60);
+    EXPECT_GE(timing.GetTopRow() + timing.GetVisibleRowCount() - 1, 60);
+
+    timing.UserScroll(25);
+    ShowSubPage(3);
+    EXPECT_EQ(Grid(NetPage::Other).GetTopRow(), 25);
+}

@@ -10,6 +10,7 @@
 #include "suite/dialoglib/Dialog.h"
 #include "suite/dialoglib/DialogTemplate.h"
 #include "suite/dialoglib/ListCtrl.h"
+#include "suite/dialoglib/TabCtrl.h"
 
 namespace {
 
@@ -94,6 +95,23 @@ TEST(DialogTemplates, DialogUnitsBecomePixelsWithTheFont) {
     EXPECT_EQ(600, dlg.GetWindowRect().Width());
     EXPECT_EQ((260 * 13 + 4) / 8, dlg.GetWindowRect().Height());
     dlg.DestroyWindow();
+}
+
+TEST(DialogTemplates, ControlCreatedIntoASlotTakesItsRectangleAndPlace) {
+    CKTDialog dlg(9000);
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_EQ(nullptr, dlg.GetDlgItem(9181));
+    const CDialogTemplate* t = FindDialogTemplate(9000);
+    CKtNVTabCtrlSheet sheet;
+    ASSERT_TRUE(sheet.Create(9181, &dlg));
+    EXPECT_EQ(t->ToPixels(t->FindControl(9181)->rect), sheet.GetWindowRect());
+    ASSERT_FALSE(dlg.GetChildren().empty());
+    EXPECT_EQ(&sheet, dlg.GetChildren().front()) << "first in the template, first in order";
+    EXPECT_EQ(t->controls.size(), dlg.GetChildren().size());
+    CKtNVTabCtrlSheet second;
+    EXPECT_FALSE(second.Create(9181, &dlg)) << "the slot is taken";
+    dlg.DestroyWindow();
+    EXPECT_FALSE(sheet.IsWindow());
 }
 
 TEST(DialogTemplates, ListColumnsComeFromTheTemplate) {

@@ -267,3 +267,62 @@ TEST_F(GridTest, LosingTheFocusCommitsTheEditorAndTellsTheCallback) {
     EXPECT_EQ(seen, &other);
     EXPECT_EQ(grid.GetItemString(2, 3), "77");
 }
+
+TEST_F(GridKeyTest, MovesStepOverJoinedBlocks) {
+    ASSERT_TRUE(grid.SetCoveredCellsRowCol(3, 1, 4, 2));
+    ExpectOk(driver.Click(2, 1));
+    ExpectOk(driver.Key("down"));
+    EXPECT_EQ(Current(), "3,1");
+    ExpectOk(driver.Key("down")); // row 4 is inside the block
+    EXPECT_EQ(Current(), "5,1");
+    ExpectOk(driver.Click(4, 2)); // acts on the block's top-left cell
+    EXPECT_EQ(Current(), "3,1");
+    ExpectOk(driver.Key("right"));
+    EXPECT_EQ(Current(), "3,3");
+}
+
+// A page sorting from its clicked callback, as the net pages do on a heading
+// click: the direction flips on each click and rows keep their records.
+TEST_F(GridTest, AHeadingClickSortsThroughThePagesCallback) {
+    Fill(6);
+    int records[6] = {};
+    for (int r = 1; r <= 6; ++r)
+        grid.SetItemUserData(r, &records[r - 1]);
+    int direction = 1;
+    grid.SetLButtonClickedFunc([&](CKtGridCtrl& g, int row, int col, UINT, CPoint) {
+        if (row == 0) {
+            direction = 1 - direction;
+            g.ClearSortInfoArray();
+            g.SetSortInfoArrayKey(col, GRID_SORT_NUMERIC_NOCASE, direction, 0);
+            g.SetSortInfoArrayKey(2, GRID_SORT_NUMERIC_NOCASE, direction, 0);
+            g.MultiKeySortItems();
+        }
+        return 1;
+    });
+    ExpectOk(driver.Click(3, 2)); // NET3 selected
+    ExpectOk(driver.ClickHeader(1));
+    auto names = [&] {
+        std::string out;
+        for (int r = 1; r <= grid.GetRowCount(); ++r)
+            out += grid.GetItemString(r, 2) + " ";
+        return out;
+    };
+    EXPECT_EQ(names(), "NET1 NET3 NET5 NET2 NET4 NET6 ");
+    EXPECT_EQ(Selected(), std::vector<int>{2});
+    ExpectOk(driver.ClickHeader(1));
+    EXPECT_EQ(names(), "NET6 NET4 NET2 NET5 NET3 NET1 ");
+    EXPECT_EQ(Selected(), std::vector<int>{5});
+    for (int r = 1; r <= 6; ++r) {
+        const int net = std::stoi(grid.GetItemString(r, 2).substr(3));
+        EXPECT_EQ(grid.GetItemUserData(r), &records[net - 1]);
+    }
+}
+
+TEST_F(GridTest, ThePageOfRowsFollowsTheWindowHeight) {
+    Fill(50);
+    EXPECT_EQ(grid.GetVisibleRowCount(), 20); // created without a rectangle
+    grid.MoveWindow(CRect{0, 0, 300, 10 * CKtGridCtrl::kRowHeight + 5});
+    EXPECT_EQ(grid.GetVisibleRowCount(), 9); // the heading row takes one
+    grid.ScrollItemIntoView(30);
+    EXPECT_EQ(grid.GetTopRow(), 22);
+}

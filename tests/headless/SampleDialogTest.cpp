@@ -88,6 +88,35 @@ TEST_F(SampleDialogTest, CancelAsksAndTheAnswerDecides) {
     EXPECT_TRUE(Logged("message \"Discard the changes?\" -> No")) << Transcript();
 }
 
+TEST_F(SampleDialogTest, NestedModalLoopTakesTheInputUntilItEnds) {
+    CSampleDialog outer;
+    int innerResult = 0;
+    std::vector<std::string> order;
+    Check([&] {
+        order.push_back("open inner");
+        CKTDialog inner(9002);
+        innerResult = inner.DoModal(); // runs the next steps itself
+        order.push_back("inner closed");
+    });
+    Check([&] {
+        order.push_back("in inner");
+        EXPECT_EQ(9002u, static_cast<CKTDialog*>(driver.ActiveDialog())->GetTemplateID());
+        EXPECT_EQ(2, frontEnd.Loop().ModalDepth());
+    });
+    Step([&] { return driver.Type("Notes", "typed in the inner dialog"); });
+    Step([&] { return driver.Escape(); });
+    Check([&] {
+        order.push_back("back in outer");
+        EXPECT_EQ(&outer, driver.ActiveDialog());
+        EXPECT_EQ(1, frontEnd.Loop().ModalDepth());
+    });
+    Step([&] { return driver.Press("Close"); });
+    EXPECT_EQ(IDCANCEL, outer.DoModal());
+    EXPECT_EQ(IDCANCEL, innerResult);
+    std::vector<std::string> expected = {"open inner", "in inner", "inner closed", "back in outer"};
+    EXPECT_EQ(expected, order);
+}
+
 TEST_F(SampleDialogTest, ModalLoopWithoutInputLeftEndsTheDialog) {
     CSampleDialog dlg;
     Step([&] { return driver.Choose("Default units", "mm"); });
@@ -234,6 +263,9 @@ TEST_F(SampleDialogTest, DriverNamesControlsAsAPersonSeesThem) {
     const CDialogTemplate* t = FindDialogTemplate(9003);
     EXPECT_EQ(t->ToPixels(t->FindControl(9300)->rect), grid->GetWindowRect());
     EXPECT_EQ(5, grid->GetRowCount());
+    // Created after the template's controls, it still stands right after its
+    // label, which names it.
+    EXPECT_EQ(grid, driver.FindGrid("Nets"));
 
     EXPECT_FALSE(driver.Choose("Default units", "cm"));
     EXPECT_EQ("th", dlg->GetDlgItem(9182)->GetWindowText());
@@ -247,6 +279,31 @@ TEST_F(SampleDialogTest, DriverNamesControlsAsAPersonSeesThem) {
     EXPECT_NE(std::string::npos, driver.DescribeButtons().find("button 3 \"&Apply\" disabled\n"));
     ASSERT_TRUE(driver.Press("Help"));
     EXPECT_EQ("The sample has no help file.", frontEnd.MessagesShown().back().text);
+    dlg->DestroyWindow();
+}
+
+TEST_F(SampleDialogTest, DumpShowsWhatIsOnTheScreen) {
+    CSampleDialog* dlg = CSampleDialog::CreateModeless();
+    ASSERT_NE(nullptr, dlg);
+    ASSERT_TRUE(driver.SwitchTab("Pins"));
+    ASSERT_TRUE(driver.ListSelect("Source Pins", {1}));
+    ASSERT_TRUE(driver.Tick("Resolve When Entered", false));
+    std::string dump = driver.DumpDialog();
+    for (const char* line : {
+             "dialog 9000 \"Test Dialog\"\n",
+             "  tabsheet 9181 \"\" = \"Outer Rules\"\n",
+             "      tabsheet 9184 \"\" = \"Pins\"\n",
+             "          list 9310 \"\"\n            0\tU1-1\n            1*\tU2-1\n",
+             "          button 9023 \"Move left\" disabled\n",
+             "  dropdown 9182 \"th\"\n",
+             "  checkbox 9190 \"&Resolve When Entered\" = \"off\"\n",
+             "  edit 183 \"Resolve off\" readonly\n",
+             "  button 1 \"OK\" disabled\n",
+         })
+        EXPECT_NE(std::string::npos, dump.find(line)) << line << "\n---\n" << dump;
+    EXPECT_EQ(std::string::npos, dump.find("Second Page")) << "pages not shown are left out";
+    EXPECT_EQ(std::string::npos, dump.find("button 2 ")) << "hidden buttons too";
+    EXPECT_EQ("1", CHeadlessDriver::ControlValue(*dlg->m_outer.m_pinsPage.Source()));
     dlg->DestroyWindow();
 }
 

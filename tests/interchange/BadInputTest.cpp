@@ -110,6 +110,7 @@ const BadCase kCases[] = {
     {"/variables/1", R"({"name": "A", "value": "2"})",
      "variables[1].name: duplicate variable \"A\""},
     {"/tolerances/distance_base_units", "-3", "tolerances.distance_base_units: -3 is out of range"},
+    {"/tolerances/time_ns", "0", "tolerances.time_ns: must be greater than 0"},
     {"/net_classes/(Master)/2", R"("X")", "net_classes[\"(Master)\"][2]: duplicate class \"X\""},
     {"/net_classes/Fast", R"("X")", "net_classes[\"Fast\"]: expected an array, found a string"},
     {"/plane_nets/1", R"("D")", "plane_nets[1]: duplicate plane net \"D\""},

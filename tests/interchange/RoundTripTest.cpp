@@ -2,6 +2,7 @@
 // member of the format, the demo every kind of net the generator makes.
 #include "FolderSnapshot.h"
 #include "interchange/DemoDesign.h"
+#include "interchange/DesignDatabases.h"
 #include "interchange/DesignFiles.h"
 #include "interchange/DesignJson.h"
 
@@ -35,6 +36,28 @@ TEST(DesignRoundTrip, RichDesignExportsByteForByte) {
     std::string second;
     ASSERT_EQ(ExportDesignJson(again.File(kZuzOroriDbFile), second, error), DesignResult::Ok);
     EXPECT_EQ(second, json);
+}
+
+TEST(DesignRoundTrip, OpenDatabasesDumpWithTheirEdits) {
+    CDesign design;
+    std::string error;
+    ASSERT_TRUE(ParseDesignJson(Fixture("rich-design.json"), design, error)) << error;
+    CDesignDatabases databases;
+    ASSERT_TRUE(BuildDatabases(design, databases, error)) << error;
+    std::string json;
+    ASSERT_TRUE(DatabasesToJson(databases.zuzOroriDb, &databases.netClassDb, &databases.jobPrefsDb,
+                                &databases.logicDb, json, error));
+    EXPECT_EQ(json, Fixture("rich-design.json"));
+
+    CZuzOroriDBNet net;
+    ASSERT_EQ(databases.zuzOroriDb.GetNetByPCBNetName("A1", net), 0);
+    net.SetMaxNumVias(7);
+    ASSERT_TRUE(DatabasesToJson(databases.zuzOroriDb, nullptr, nullptr, nullptr, json, error));
+    CDesign dumped;
+    ASSERT_TRUE(ParseDesignJson(json, dumped, error)) << error;
+    EXPECT_EQ(dumped.nets[4].maxVias, 7);
+    EXPECT_TRUE(dumped.netClasses.empty() && dumped.planeNets.empty() &&
+                dumped.referenceDesignators.empty());
 }
 
 TEST(DesignRoundTrip, RichDesignReadsIntoEveryMember) {
@@ -78,6 +101,7 @@ TEST(DesignRoundTrip, AbsentMembersTakeTheirDefaults) {
     EXPECT_EQ(net.pins[0], (CDesignPin{"U1", "1", "S", 0, 0, ""}));
     EXPECT_FALSE(net.maxDelay || net.maxLength || net.percentManhattan || net.maxCrosstalk ||
                  net.parallelFactor || net.maxStub || net.maxVias || net.supplyVoltage);
+    EXPECT_EQ(design.tolerances, CDesignTolerances{});
     // No reference designators: no logic database.
     EXPECT_FALSE(std::filesystem::exists(dir.File(kLogicDbFile)));
     EXPECT_TRUE(design.referenceDesignators.empty());

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <unistd.h>
 
 using testing_support::TempDir;
 
@@ -105,6 +106,19 @@ TEST(LogicDB, OpensWindowsStylePathAndSavesRoundTrip) {
     CLogicDB again;
     ASSERT_EQ(again.Open(windowsPath.c_str()), 0) << again.GetLastError();
     EXPECT_EQ(again.GetRefDes(), (std::vector<std::string>{"U1", "A"}));
+}
+
+TEST(LogicDB, NullPathOpensTheLayoutsFileInTheCurrentFolder) {
+    TempDir dir;
+    dir.Write("Work/Layout_Temp/LogicDB.lgc", "logicdb 1\nrefdes Q1\n");
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+    CLogicDB db;
+    const long status = db.Open(nullptr);
+    ASSERT_EQ(::chdir(previous), 0);
+    ASSERT_EQ(status, 0) << db.GetLastError();
+    EXPECT_EQ(db.GetRefDesNames(), (std::vector<std::string>{"Q1"}));
 }
 
 TEST(LogicDB, BadFileFailsAndWritesToTheLog) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace xprobe {
@@ -45,6 +46,57 @@ TEST(AliasCompare, IsAStrictOrderOverMixedNames) {
                 if (CompareAliasNames(a, b) < 0 && CompareAliasNames(b, c) < 0) {
                     ASSERT_LT(CompareAliasNames(a, c), 0) << a << " < " << b << " < " << c;
                 }
+            }
+        }
+    }
+}
+
+TEST(AliasCompare, NamePrefixAgreesWithTheFullComparison) {
+    std::string longRun(300, '7');
+    std::vector<std::string> names = {"N1",
+                                      "Nx",
+                                      "n10",
+                                      "N9",
+                                      "N~",
+                                      "N-",
+                                      "N",
+                                      "[a]",
+                                      "(A)",
+                                      "a1b",
+                                      "A1",
+                                      "A01",
+                                      "A001",
+                                      "Z",
+                                      "z9",
+                                      "z10",
+                                      "9",
+                                      "10",
+                                      "",
+                                      "D(3)",
+                                      "d[3]",
+                                      "\xff",
+                                      "D123",
+                                      "D1234",
+                                      "D12345",
+                                      "D12a",
+                                      "abcd",
+                                      "abce",
+                                      "N" + longRun,
+                                      "N" + longRun + "8",
+                                      "N" + longRun.substr(1),
+                                      longRun,
+                                      longRun + "x"};
+    for (const std::string& a : names) {
+        for (const std::string& b : names) {
+            std::uint64_t pa = AliasNamePrefix(a.c_str()), pb = AliasNamePrefix(b.c_str());
+            int full = CompareAliasNames(a.c_str(), b.c_str());
+            if (pa < pb) {
+                EXPECT_LT(full, 0) << a << " / " << b;
+            } else if (pa > pb) {
+                EXPECT_GT(full, 0) << a << " / " << b;
+            }
+            if (full == 0) {
+                EXPECT_EQ(pa, pb) << a << " / " << b;
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "app/HostState.h"
 #include "app/LogicDbLink.h"
 #include "app/startup/Startup.h"
+#include "dialog/ZuzOroriDlg.h"
 #include "platform/Resources.h"
 #include "xprobe/CrossProbe.h"
 
@@ -18,30 +19,37 @@ CZuzororiApp::CZuzororiApp(CWnd* pParentWnd)
     : m_pOKFunc(nullptr), m_pApplyFunc(nullptr), m_pCloseFunc(nullptr),
       m_pNetClassDbChangedFunc(nullptr), m_pSaveDesignDataFunc(nullptr), m_pParentWnd(pParentWnd),
       m_pFormulaHolder(nullptr) {
+    platform::CResourceGuard ownResources;
     m_pMainDlg = nullptr;
 }
 
 CZuzororiApp::~CZuzororiApp() {
+    platform::CResourceGuard ownResources;
     delete m_pFormulaHolder;
 }
 
 void CZuzororiApp::SetOKFunc(HostFunc func) {
+    platform::CResourceGuard ownResources;
     m_pOKFunc = func;
 }
 
 void CZuzororiApp::SetApplyFunc(HostFunc func) {
+    platform::CResourceGuard ownResources;
     m_pApplyFunc = func;
 }
 
 void CZuzororiApp::SetCloseFunc(HostFunc func) {
+    platform::CResourceGuard ownResources;
     m_pCloseFunc = func;
 }
 
 void CZuzororiApp::SetNetClassDbChangedFunc(HostFunc func) {
+    platform::CResourceGuard ownResources;
     m_pNetClassDbChangedFunc = func;
 }
 
 void CZuzororiApp::SetSaveDesignDataFunc(SaveDesignDataFunc func) {
+    platform::CResourceGuard ownResources;
     m_pSaveDesignDataFunc = func;
 }
 
@@ -97,8 +105,12 @@ void CZuzororiApp::DestroyWindow() {
     platform::CResourceGuard ownResources;
     xprobe::ExitXProbe();
     if (m_pMainDlg) {
+        // Unsaved: the open databases are closed with the window, so that
+        // nothing of this dialog stays loaded until the next one.
+        if (auto* dlg = dynamic_cast<dialog::CZuzOroriDlg*>(m_pMainDlg)) {
+            dlg->ReleaseDialogData();
+        }
         m_pMainDlg->DestroyWindow();
-        // The dialog has released itself; the logic-database link goes too.
         app::HostLogicDbLink().reset();
     }
 }

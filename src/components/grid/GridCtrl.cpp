@@ -26,7 +26,10 @@ CKtGridCtrl::~CKtGridCtrl() {
 }
 
 bool CKtGridCtrl::Create(UINT nID, CWnd* pParent, int /*border*/) {
-    return CreateChild(nID, pParent);
+    if (!CreateChild(nID, pParent))
+        return false;
+    OnSize(GetWindowRect().Width(), GetWindowRect().Height());
+    return true;
 }
 
 // --- Views and locks ---------------------------------------------------------

@@ -152,7 +152,10 @@ public:
     int GetTopRow() const { return m_topRow; }
     void SetTopRow(int row);
     void ScrollItemIntoView(int row, int col = -1);
-    // Rows a page of the grid shows; the front end sets it from its size.
+    // Rows a page of the grid shows. It follows the window's height (rows of
+    // kRowHeight pixels below the heading row); a front end that lays rows
+    // out differently sets it from what it shows.
+    static constexpr int kRowHeight = 20;
     void SetVisibleRowCount(int rows);
     int GetVisibleRowCount() const { return m_visibleRows; }
     // First scrollable column shown beside the frozen ones.
@@ -253,6 +256,7 @@ public:
 
 protected:
     void OnKillFocus(CWnd* pNewWnd) override;
+    void OnSize(int cx, int cy) override;
 
 private:
     struct Row {

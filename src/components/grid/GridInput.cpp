@@ -7,7 +7,6 @@
 #include "components/grid/GridCtrl.h"
 
 namespace {
-constexpr int kRowHeight = 20;
 constexpr int kDefaultColumnWidth = 80;
 
 // Clears a flag when the scope ends, so a callback cannot leave it set.
@@ -34,7 +33,8 @@ CPoint CKtGridCtrl::CellPoint(int row, int col) const {
         const int w = m_columns[static_cast<size_t>(c - 1)].widthPixels;
         pt.x += w > 0 ? w : kDefaultColumnWidth;
     }
-    pt.y = row <= 0 ? 0 : (row - m_topRow + 1) * kRowHeight;
+    const int heading = m_showHeadings ? 1 : 0;
+    pt.y = row <= 0 ? 0 : (row - m_topRow + heading) * kRowHeight;
     return pt;
 }
 

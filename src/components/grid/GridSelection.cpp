@@ -167,6 +167,12 @@ void CKtGridCtrl::SetVisibleRowCount(int rows) {
     ClampTopRow();
 }
 
+void CKtGridCtrl::OnSize(int /*cx*/, int cy) {
+    const int rows = cy / kRowHeight - (m_showHeadings ? 1 : 0);
+    if (rows >= 1)
+        SetVisibleRowCount(rows);
+}
+
 void CKtGridCtrl::ScrollByUser(int topRow) {
     const int before = m_topRow;
     SetTopRow(topRow);

@@ -19,6 +19,9 @@ public:
     }
     CKtGridCtrl& GetSameLayerRules() { return m_sameLayerRules; }
     CKtGridCtrl& GetAdjacentLayerRules() { return m_adjacentLayerRules; }
+    // Writes the two rule tables to the database during a save; the tables
+    // gain their rows and editing with the parallelism rules.
+    void SaveParallelRules() {}
 
 protected:
     int GetColumnCount() const override { return 4; }

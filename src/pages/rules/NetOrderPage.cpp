@@ -50,7 +50,15 @@ void CNetOrderPage::SetUpColumns() {
 
 int CNetOrderPage::Validate(int row, int col, std::string& text) {
     if (col == 1) {
-        return m_state.ApplyNetClass(m_grid, text);
+        if (!m_state.ApplyNetClass(m_grid, text)) {
+            return 0;
+        }
+        // The class goes to the selected rows; an edited row outside them
+        // keeps showing its own net's class.
+        if (CZuzOroriDBNet* net = dialog::CNetGridState::RecordOf(m_grid, row)) {
+            text = net->GetNetClass();
+        }
+        return 1;
     }
     return CNetGridPage::Validate(row, col, text);
 }

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "suite/dialoglib/Controls.h"
+#include "suite/dialoglib/WaitCursor.h"
 
 namespace pages {
 
@@ -55,6 +56,7 @@ void CNetRulesPage::OnFind() {
 }
 
 bool CNetRulesPage::OnSetActive() {
+    CWaitCursor wait;
     if (m_initialisedFor != GetSafeHwnd()) {
         OnInitDialog();
     }

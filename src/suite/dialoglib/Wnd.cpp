@@ -133,14 +133,23 @@ bool CWnd::CreateChild(UINT nID, CWnd* pParent, const CRect& rect, DWORD style) 
     m_nID = nID;
     m_style = style;
     m_rect = rect;
+    size_t order = pParent->m_children.size();
     if (placeholder) {
         if (rect == CRect{})
             m_rect = placeholder->m_rect;
         m_visible = placeholder->m_visible;
+        // The control takes the placeholder's place in the child order, so
+        // that the label before it still names it and the tab order holds.
+        auto& siblings = pParent->m_children;
+        order = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), placeholder) -
+                                    siblings.begin());
         placeholder->DestroyWindow();
     }
     RegisterHandle();
     AttachToParent(pParent);
+    auto& siblings = pParent->m_children;
+    if (order < siblings.size() - 1)
+        std::rotate(siblings.begin() + order, siblings.end() - 1, siblings.end());
     Changed(WndChange::Created);
     return true;
 }

@@ -335,6 +335,72 @@ std::string CHeadlessDriver::ButtonState(const CWnd& button) {
     return button.IsWindowEnabled() ? "enabled" : "disabled";
 }
 
+std::string CHeadlessDriver::ControlValue(const CWnd& wnd) {
+    if (const auto* box = dynamic_cast<const CCheckBox*>(&wnd))
+        return box->GetCheck() ? "on" : "off";
+    if (const auto* list = dynamic_cast<const CKtListCtrl*>(&wnd)) {
+        std::string rows;
+        for (int row : list->GetSelectedItems())
+            rows += (rows.empty() ? "" : ",") + std::to_string(row);
+        return rows;
+    }
+    if (const auto* sheet = dynamic_cast<const CKtNVTabCtrlSheet*>(&wnd))
+        return sheet->GetTabText(sheet->GetActiveIndex());
+    return wnd.GetWindowText();
+}
+
+namespace {
+
+void DumpWindow(CWnd& wnd, int depth, std::string& out) {
+    if (!wnd.GetShowState() || wnd.GetKind() == WndKind::Placeholder)
+        return;
+    std::string line(depth * 2, ' ');
+    line += DescribeWnd(wnd);
+    if (!wnd.IsWindowEnabled())
+        line += " disabled";
+    switch (wnd.GetKind()) {
+    case WndKind::CheckBox:
+    case WndKind::TabSheet:
+        line += " = " + Quote(CHeadlessDriver::ControlValue(wnd));
+        break;
+    case WndKind::Edit:
+        if (static_cast<CEdit&>(wnd).IsReadOnly())
+            line += " readonly";
+        break;
+    default:
+        break;
+    }
+    out += line + "\n";
+    if (auto* list = dynamic_cast<CKtListCtrl*>(&wnd)) {
+        for (int r = 0; r < list->GetItemCount(); ++r) {
+            std::string row(depth * 2 + 2, ' ');
+            row += std::to_string(r) + (list->IsItemSelected(r) ? "*" : "");
+            for (int c = 0; c < std::max(1, list->GetColumnCount()); ++c)
+                row += "\t" + list->GetItemText(r, c);
+            out += row + "\n";
+        }
+        return;
+    }
+    if (auto* sheet = dynamic_cast<CKtNVTabCtrlSheet*>(&wnd)) {
+        if (CKtNVTabCtrlPage* page = sheet->GetActivePage(); page && page->IsWindow())
+            DumpWindow(*page, depth + 1, out);
+        return;
+    }
+    for (CWnd* child : std::vector<CWnd*>(wnd.GetChildren()))
+        DumpWindow(*child, depth + 1, out);
+}
+
+} // namespace
+
+std::string CHeadlessDriver::DumpDialog() const {
+    CKTDialog* dlg = ActiveDialog();
+    if (!dlg)
+        return {};
+    std::string out;
+    DumpWindow(*dlg, 0, out);
+    return out;
+}
+
 std::string CHeadlessDriver::DescribeButtons() const {
     CKTDialog* dlg = ActiveDialog();
     if (!dlg)

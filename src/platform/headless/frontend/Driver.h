@@ -67,6 +67,13 @@ public:
     static std::string ButtonState(const CWnd& button);
     // Each button of the dialog in front with its state, one per line.
     std::string DescribeButtons() const;
+    // What a control shows as its value: an edit's or box's text, a check
+    // box's "on" or "off", a list's selected rows ("0,2"), a sheet's tab.
+    static std::string ControlValue(const CWnd& wnd);
+    // Everything a person sees on the dialog in front, one control per line,
+    // indented by nesting: kind, ID, text, state and value. Pages not shown
+    // and hidden controls are left out.
+    std::string DumpDialog() const;
 
     void Log(const std::string& line) { m_frontEnd.Log(line); }
     std::function<void(const std::string&)> LogSink() {

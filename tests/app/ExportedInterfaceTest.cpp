@@ -1,0 +1,141 @@
+// libzuzorori.so as a host sees it: exactly the host interface is exported,
+// and a program that knows only the public header can drive it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::BinaryDir;
+using testing_support::RunCommand;
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+// Symbols the toolchain puts into every shared library, and the standard
+// library's inline code instantiated in ours, are not our interface.
+bool IsToolchainSymbol(const std::string& name) {
+    static const char* const prefixes[] = {
+        "std::",
+        "__gnu_cxx::",
+        "typeinfo for std::",
+        "typeinfo name for std::",
+        "vtable for std::",
+        "VTT for std::",
+        "guard variable for std::",
+        "__odr_asan",
+        "_init",
+        "_fini",
+        "__bss_start",
+        "_edata",
+        "_end",
+        "operator new",
+        "operator delete",
+    };
+    for (const char* prefix : prefixes) {
+        if (StartsWith(name, prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsHostInterface(const std::string& name) {
+    static const char* const interface[] = {
+        "ZuzororiSelectNet(char const*)",
+        "ZuzororiSelectCDBNet(char const*)",
+        "ZuzororiSelectCDBNet(int)",
+        "ZuzororiSelectFromKTSW(char const*)",
+    };
+    for (const char* entry : interface) {
+        if (name == entry) {
+            return true;
+        }
+    }
+    return StartsWith(name, "CZuzororiApp::");
+}
+
+TEST(ExportedInterface, LibraryExportsExactlyTheHostInterface) {
+    const std::string library = BinaryDir() + "/src/app/libzuzorori.so";
+    std::string listing;
+    ASSERT_EQ(0, RunCommand("nm -D --defined-only '" + library + "' | c++filt", &listing));
+    std::istringstream lines(listing);
+    std::string line;
+    std::vector<std::string> ours, unexpected;
+    while (std::getline(lines, line)) {
+        // "ADDRESS TYPE NAME"
+        const size_t name = line.find(' ', line.find(' ') + 1);
+        if (name == std::string::npos) {
+            continue;
+        }
+        const std::string symbol = line.substr(name + 1);
+        if (IsHostInterface(symbol)) {
+            ours.push_back(symbol);
+        } else if (!IsToolchainSymbol(symbol)) {
+            unexpected.push_back(symbol);
+        }
+    }
+    EXPECT_TRUE(unexpected.empty()) << "exported beyond the host interface:\n"
+                                    << [&] {
+                                           std::string all;
+                                           for (const auto& s : unexpected)
+                                               all += "  " + s + "\n";
+                                           return all;
+                                       }();
+    const std::vector<std::string> required = {
+        "CZuzororiApp::CZuzororiApp(CWnd*)",
+        "CZuzororiApp::~CZuzororiApp()",
+        "CZuzororiApp::SetOKFunc(void (*)())",
+        "CZuzororiApp::SetApplyFunc(void (*)())",
+        "CZuzororiApp::SetCloseFunc(void (*)())",
+        "CZuzororiApp::SetNetClassDbChangedFunc(void (*)())",
+        "CZuzororiApp::SetDlgFdb(CFormulaCells*)",
+        "CZuzororiApp::CheckArgs(char const*, char const*)",
+        "CZuzororiApp::DoModal(char const*, char const*, CFormulaCells*, char const*, int)",
+        "CZuzororiApp::Create(char const*, char const*, CFormulaCells*, char const*, int)",
+        "CZuzororiApp::DestroyWindow()",
+        "CZuzororiApp::PopToFront()",
+        "CZuzororiApp::InitforXProbe(char const*)",
+        "CZuzororiApp::ExitXProbe()",
+        "CZuzororiApp::m_pMainDlg",
+        "ZuzororiSelectNet(char const*)",
+        "ZuzororiSelectCDBNet(char const*)",
+        "ZuzororiSelectCDBNet(int)",
+        "ZuzororiSelectFromKTSW(char const*)",
+    };
+    for (const auto& symbol : required) {
+        EXPECT_NE(std::find(ours.begin(), ours.end(), symbol), ours.end()) << symbol;
+    }
+    bool saveFunc = false;
+    for (const auto& symbol : ours) {
+        saveFunc = saveFunc || StartsWith(symbol, "CZuzororiApp::SetSaveDesignDataFunc(");
+    }
+    EXPECT_TRUE(saveFunc) << "SetSaveDesignDataFunc";
+}
+
+TEST(ExportedInterface, HostWithoutOpenDialogGetsTheDocumentedResults) {
+    testing_support::TempDir dir;
+    // Not a database at all: the load fails with its message (answered by
+    // the headless default), the Close callback runs and the result is 1.
+    const std::string db = dir.Write("ZuzOroriDB.npr", "not a database");
+    std::string out;
+    ASSERT_EQ(0,
+              RunCommand("'" + BinaryDir() + "/tests/app/zuzorori_host_probe' '" + db + "'", &out));
+    EXPECT_EQ("CheckArgs pcb 0\n"
+              "CheckArgs npr 1\n"
+              "SelectNet 0\n"
+              "SelectCDBNet name 0\n"
+              "SelectCDBNet number 0\n"
+              "main dialog null\n"
+              "DoModal 1\n"
+              "Create null\n"
+              "Close called 2\n",
+              out);
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#!/bin/sh
+# Runs one scenario script (a path below the source tree) in a fresh folder
+# that holds the designs it opens, then removes the folder.
+# Usage: run-scenario.sh NETPROPS SOURCE_DIR SCRIPT
+#   design/     the example design (examples/small-design.json)
+#   nonets/     a design whose database lists no nets
+#   invalid/    the design with a ZuzOroriDB.npr that is no database
+#   missing/    a folder with no database at all
+#   noprefs/    the design without its JobPrefsDB.jpf
+#   noclasses/  the design without its NetClassDB.ncl
+#   badclasses/ the design with a NetClassDB.ncl that cannot be read
+#   readonly/   the design with a project whose back annotation may not run
+#   names/      the design with a project that lets net names be edited
+#   ktsw/       the design with a project and the schematic's generic.diz
+#   cae/, cad/  the design with a project whose schematic (CAE) or layout
+#               (CAD) net-class database is the newer one
+set -eu
+netprops=$1
+source=$2
+script=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/netprops-scenario.XXXXXX")
+trap 'rm -rf "$work"' EXIT INT TERM
+cd "$work"
+# The registry of this run only: window placements stay out of the user's.
+NETPROPS_CONFIG_HOME="$work/config"
+export NETPROPS_CONFIG_HOME
+"$netprops" import "$source/examples/small-design.json" design >/dev/null
+"$netprops" import "$source/tests/scenarios/designs/nonets.json" nonets >/dev/null
+for copy in invalid noprefs noclasses badclasses readonly names cae cad ktsw; do
+    cp -R design "$copy"
+done
+mkdir missing
+printf 'this is no database\n' >invalid/ZuzOroriDB.npr
+rm noprefs/JobPrefsDB.jpf
+rm noclasses/NetClassDB.ncl
+printf 'this is no net-class database\n' >badclasses/NetClassDB.ncl
+cp "$source/tests/scenarios/designs/readonly.prj" readonly/design.prj
+cp "$source/tests/scenarios/designs/readonly.pcb" readonly/design.pcb
+for project in names cae cad ktsw; do
+    cp "$source/tests/scenarios/designs/$project.prj" "$project/design.prj"
+    cp "$source/tests/scenarios/designs/readonly.pcb" "$project/design.pcb"
+    mkdir "$project/cdb"
+done
+cp -R "$source/tests/scenarios/designs/generic.diz" ktsw/
+set +e
+"$netprops" script "$source/$script"

@@ -1,0 +1,127 @@
+// netprops open DBFILE [SWITCHES] [--project PATH] [--read-only] [--modeless]:
+// a host program. It constructs the application object, registers all five
+// callbacks (each prints its name; the save-design-data callback answers
+// yes) and opens the dialog modal or modeless, printing the result. With no
+// display it runs headless: standard input gives the person's actions as
+// session-script lines and, while a modeless dialog is open, the host's
+// calls (select NAME, select-cdb NAME, select-cdb-number N, ktsw TEXT, pop,
+// destroy), so another tool can cross-probe into it through a pipe.
+#include "Command.h"
+
+#include "script/ScriptLexer.h"
+#include "script/ScriptRunner.h"
+#include "script/Session.h"
+#include "script/SessionContext.h"
+#include "zuzorori/Zuzorori.h"
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+struct OpenArgs {
+    std::string file;
+    std::string switches;
+    std::string project;
+    bool readOnly = false;
+    bool modeless = false;
+};
+
+// The host's calls a modeless session takes from a line, written as the
+// host commands of a session script; "" when the line is no host call.
+std::string HostCall(const std::string& line) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) {
+        return {};
+    }
+    const size_t end = line.find_first_of(" \t", start);
+    const std::string word = line.substr(start, end == std::string::npos ? end : end - start);
+    std::string rest;
+    if (end != std::string::npos) {
+        const size_t restStart = line.find_first_not_of(" \t", end);
+        if (restStart != std::string::npos) {
+            rest = line.substr(restStart);
+            while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ')) {
+                rest.pop_back();
+            }
+        }
+    }
+    if (word == "pop" || word == "destroy") {
+        return rest.empty() ? "host " + word : std::string();
+    }
+    if (word == "select" || word == "select-cdb" || word == "select-cdb-number" || word == "ktsw") {
+        // "select GRID ROWS" is the person's; a single name is the host's.
+        if (rest.empty() || (word == "select" && rest.find(' ') != std::string::npos)) {
+            return {};
+        }
+        return "host " + word + " " + script::QuoteScriptArgument(rest);
+    }
+    return {};
+}
+
+int RunOpen(const OpenArgs& args) {
+    script::CScriptRunner runner(std::cout);
+    const auto session = script::RegisterAllCommands(runner);
+    auto readLine = [](std::string& line) {
+        return static_cast<bool>(std::getline(std::cin, line));
+    };
+    runner.SetLineSource(readLine);
+
+    std::string open = "open " + script::QuoteScriptArgument(args.file);
+    if (!args.switches.empty()) {
+        open += " " + script::QuoteScriptArgument(args.switches);
+    }
+    if (!args.project.empty()) {
+        open += " " + script::QuoteScriptArgument("project=" + args.project);
+    }
+    if (args.readOnly) {
+        open += " readonly";
+    }
+    if (args.modeless) {
+        open += " modeless";
+    }
+    if (!runner.RunLine(open)) {
+        return netprops::cli::kExitBadInput;
+    }
+    if (!args.modeless) {
+        // The modal dialog took its input while it was open and has ended:
+        // 0 is a refusal (its message said why), -1 a dialog still open when
+        // the input ended.
+        const std::string& result = session->m_lastResult;
+        return result == "0" || result == "-1" || runner.AnyLineFailed()
+                   ? netprops::cli::kExitFailed
+                   : netprops::cli::kExitOk;
+    }
+    if (!CZuzororiApp::m_pMainDlg) {
+        return netprops::cli::kExitFailed;
+    }
+    std::string line;
+    while (CZuzororiApp::m_pMainDlg && std::getline(std::cin, line)) {
+        const std::string call = HostCall(line);
+        runner.RunLine(call.empty() ? line : call);
+    }
+    return runner.AnyLineFailed() ? netprops::cli::kExitFailed : netprops::cli::kExitOk;
+}
+
+const netprops::cli::CommandRegistration registration([](CLI::App& app, int& exitCode) {
+    auto args = std::make_shared<OpenArgs>();
+    CLI::App* cmd = app.add_subcommand(
+        "open", "Open the Net Properties dialog as a host would; standard input drives it");
+    cmd->add_option("DBFILE", args->file, "the design's ZuzOroriDB.npr")->required();
+    cmd->add_option("SWITCHES", args->switches, "the host switch string, such as -KTSW");
+    cmd->add_option("--project", args->project, "the design's project or design file");
+    cmd->add_flag("--read-only", args->readOnly, "open the database read-only");
+    cmd->add_flag("--modeless", args->modeless,
+                  "open modeless; standard input also takes the host's calls");
+    // Host switches begin with a dash ("-KTSW"): an argument the parser does
+    // not know is taken as the switch string.
+    cmd->allow_extras();
+    cmd->callback([cmd, args, &exitCode] {
+        for (const std::string& extra : cmd->remaining()) {
+            args->switches += (args->switches.empty() ? "" : " ") + extra;
+        }
+        exitCode = RunOpen(*args);
+    });
+});
+
+} // namespace
