@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
 #include "components/grid/GridCtrl.h"
 #include "frontends/qt/QtBinding.h"
@@ -176,6 +177,19 @@ public:
             return;
         Fill(*g);
         QComboBox::showPopup();
+    }
+    // The list closed without a pick: a choice-only cell has nothing else
+    // to edit, so its editor goes too (a pick, reported right after this,
+    // has closed it already).
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        if (isEditable())
+            return;
+        const HWND hwnd = m_hwnd;
+        QTimer::singleShot(0, [hwnd] {
+            if (CKtGridCtrl* g = GridOf(hwnd); g && g->IsComboListOpen())
+                g->UserCancelEdit();
+        });
     }
     void Fill(const CKtGridCtrl& g) {
         const QSignalBlocker block(this);
@@ -483,6 +497,8 @@ protected:
             g->UserClick(m_pressRow, m_pressCol, flags);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
+        // The first press and release were the click; this one opens the editor.
+        m_pressed = false;
         CKtGridCtrl* g = GridOf(m_hwnd);
         int row = 0, col = 0;
         if (!g || !CellAt(event->position().toPoint(), row, col) || !g->IsCellEditable(row, col))
@@ -574,6 +590,12 @@ public:
 
     void BeginEdit(CKtGridCtrl& g, int row, int col, const QString& typed) {
         const HWND self = m_hwnd;
+        const CKtGridCellFormat& format = g.GetCellFormat(row, col);
+        if (format.kind == GridCellKind::Combo && !format.comboTyping) {
+            // A choice-only cell opens its list; there is nothing to type.
+            g.UserOpenComboList(row, col);
+            return;
+        }
         if (!g.UserBeginEdit(row, col))
             return;
         if (!typed.isEmpty() && GridOf(self) &&
@@ -783,6 +805,15 @@ private:
                 editor->setFocus(Qt::OtherFocusReason);
                 if (auto* line = dynamic_cast<QLineEdit*>(editor))
                     line->end(false);
+                // A list opened by the person drops down at once.
+                if (auto* combo = dynamic_cast<CComboEditor*>(editor);
+                    combo && g.IsComboListOpen()) {
+                    QPointer<CComboEditor> guard(combo);
+                    QTimer::singleShot(0, combo, [guard] {
+                        if (guard && guard->isVisible())
+                            guard->showPopup();
+                    });
+                }
             }
             return;
         }

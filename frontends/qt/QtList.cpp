@@ -91,8 +91,15 @@ private:
         view.setHeaderLabels(headings);
         // The last column takes the rest of the list's width, so that columns
         // sized in percent of the list fill it without a scroll bar.
+        int total = 0;
+        for (int c = 0; c < list.GetColumnCount(); ++c)
+            total += list.GetColumnWidth(c);
         for (int c = 0; c + 1 < list.GetColumnCount(); ++c)
             view.setColumnWidth(c, Scale().ToScreenX(list.GetColumnWidth(c)));
+        // Columns that fit the list need no scroll bar (the frame and the
+        // vertical bar take a few pixels the percentages do not know of).
+        const bool fits = total <= list.GetWindowRect().Width() + 2;
+        view.setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     }
     void ShowRows(CKtListCtrl& list, CListWidget& view) {
         view.setUpdatesEnabled(false);
