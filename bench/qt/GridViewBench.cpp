@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTableView>
 #include <cstdlib>
 #include <memory>
@@ -157,5 +158,90 @@ void BM_PaintOnePage(benchmark::State& state) {
         Paint(*b.view);
 }
 BENCHMARK(BM_PaintOnePage)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+#include "interchange/DemoDesign.h"
+#include "platform/Files.h"
+#include "zuzorori/Zuzorori.h"
+
+namespace {
+
+// The product itself on a design of 100,000 nets: the "Net Properties"
+// dialog opened modeless (databases read, Net Order grid filled) and its
+// first page drawn; then a page of that grid scrolled and drawn.
+struct DemoDialog {
+    std::string dir;
+    std::string db;
+    std::string project;
+};
+
+const DemoDialog& Demo100k() {
+    static DemoDialog& demo = *new DemoDialog;
+    if (!demo.db.empty())
+        return demo;
+    demo.dir = "/tmp/netprops-bench-qt-demo100k";
+    demo.db = demo.dir + "/ZuzOroriDB.npr";
+    demo.project = demo.dir + "/" + interchange::kDemoProjectFile;
+    if (!platform::FileExists(demo.db)) {
+        std::string error;
+        interchange::WriteDemo(demo.dir, 100000, interchange::kDemoDefaultSeed, error);
+    }
+    return demo;
+}
+
+QTableView* NetOrderView() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            if (auto* v = top->findChild<QTableView*>(QStringLiteral("wnd186")))
+                if (v->isVisible())
+                    return v;
+    return nullptr;
+}
+
+void BM_OpenDemoDialog100k(benchmark::State& state) {
+    Shared();
+    const DemoDialog& demo = Demo100k();
+    for (auto _ : state) {
+        CZuzororiApp app(nullptr);
+        CKTDialog* dlg = app.Create(demo.db.c_str(), "-KTPCB", nullptr, demo.project.c_str(), 0);
+        QApplication::processEvents();
+        if (QTableView* view = NetOrderView())
+            Paint(*view);
+        state.PauseTiming();
+        if (dlg)
+            app.DestroyWindow();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenDemoDialog100k)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ScrollDemoDialog100k(benchmark::State& state) {
+    Shared();
+    const DemoDialog& demo = Demo100k();
+    CZuzororiApp app(nullptr);
+    CKTDialog* dlg = app.Create(demo.db.c_str(), "-KTPCB", nullptr, demo.project.c_str(), 0);
+    QApplication::processEvents();
+    QTableView* view = NetOrderView();
+    if (!dlg || !view) {
+        state.SkipWithError("the dialog did not open");
+        return;
+    }
+    QScrollBar* bar = view->verticalScrollBar();
+    const int page = std::max(1, bar->pageStep());
+    for (auto _ : state) {
+        // The scroll bar's page step, as a click below its handle does.
+        int next = bar->value() + page;
+        if (next > bar->maximum())
+            next = 0;
+        bar->setValue(next);
+        Paint(*view);
+    }
+    state.counters["rows"] = view->model()->rowCount();
+    app.DestroyWindow();
+    QApplication::processEvents();
+}
+BENCHMARK(BM_ScrollDemoDialog100k)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -32,17 +32,24 @@ void OnNetClassChanged() {
 int main(int argc, char** argv) {
     CLI::App cli{"Open the Net Properties dialog on the desktop"};
     std::string database;
-    std::string switches = "-KTPCB";
+    std::string switches;
     std::string project;
     std::string language;
     bool readOnly = false;
     cli.add_option("DATABASE", database, "the design's ZuzOroriDB.npr")->required();
-    cli.add_option("SWITCHES", switches, "the host switch, e.g. -KTPCB")->capture_default_str();
+    cli.add_option("SWITCHES", switches, "the host switch string, e.g. -KTPCB (the default)");
     cli.add_option("--project", project, "the design's project (.prj) or design (.pcb) file");
     cli.add_flag("--read-only", readOnly, "open the design read-only");
     cli.add_option("--lang", language, "en or ja; default: from the locale")
         ->check(CLI::IsMember({"en", "ja"}));
+    // Host switches begin with a dash ("-KTPCB"): an argument the parser
+    // does not know is taken as the switch string.
+    cli.allow_extras();
     CLI11_PARSE(cli, argc, argv);
+    for (const std::string& extra : cli.remaining())
+        switches += (switches.empty() ? "" : " ") + extra;
+    if (switches.empty())
+        switches = "-KTPCB";
 
     if (!qtfrontend::Available()) {
         std::cerr << "netprops-qt: no display (DISPLAY and WAYLAND_DISPLAY are unset); use "

@@ -164,3 +164,30 @@ TEST_F(UserFlow, KeysMoveTheCurrentCellAndTypingOpensTheEditor) {
 
 } // namespace
 } // namespace qt_test
+
+namespace qt_test {
+namespace {
+
+// Where the person left the window is where it opens next time: the moves
+// reach the dialog, which keeps its placement in the registry.
+TEST_F(UserFlow, TheDialogReopensWhereItWasLeft) {
+    ASSERT_TRUE(Open());
+    QWidget* top = DialogWidget();
+    top->move(140, 90);
+    top->resize(top->width() + 120, top->height() + 60);
+    Settle();
+    const QRect left = top->geometry();
+    PressButton(8); // Close: nothing changed
+    ASSERT_EQ(DialogWidget(), nullptr);
+    m_app.reset();
+
+    ASSERT_TRUE(Open());
+    const QRect again = DialogWidget()->geometry();
+    EXPECT_NEAR(again.x(), left.x(), 2);
+    EXPECT_NEAR(again.y(), left.y(), 2);
+    EXPECT_NEAR(again.width(), left.width(), 2);
+    EXPECT_NEAR(again.height(), left.height(), 2);
+}
+
+} // namespace
+} // namespace qt_test
