@@ -150,3 +150,10 @@ void QtTest::AnswerNextBox(const QString& button, std::function<void(QWidget&)> 
 }
 
 } // namespace qt_test
+
+// Fontconfig, D-Bus and the X libraries keep caches for the life of the
+// process; those are no leaks of ours, and every other leak is still reported.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\n"
+           "leak:libglib-2.0.so\n";
+}
