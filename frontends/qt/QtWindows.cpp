@@ -343,7 +343,24 @@ private:
             b.setIcon({});
             b.setText(caption);
             b.setToolTip({});
-            FitFont(b, caption, QSize(b.width() - 8, b.height()), false);
+            if (FitFont(b, caption, QSize(b.width() - 8, b.height()), false))
+                return;
+            // Too long for one line even a little smaller: two lines, broken
+            // at the space nearest the middle, when the button is tall enough.
+            const int middle = static_cast<int>(caption.size()) / 2;
+            int at = -1;
+            for (int d = 0; d <= middle && at < 0; ++d) {
+                if (middle - d >= 0 && caption.at(middle - d) == QLatin1Char(' '))
+                    at = middle - d;
+                else if (middle + d < caption.size() && caption.at(middle + d) == QLatin1Char(' '))
+                    at = middle + d;
+            }
+            if (at > 0) {
+                QString twoLines = caption;
+                twoLines[at] = QLatin1Char('\n');
+                if (FitFont(b, twoLines, QSize(b.width() - 8, b.height() - 2), true))
+                    b.setText(twoLines);
+            }
             return;
         }
         b.setIcon(IconById(button.GetIcon()));

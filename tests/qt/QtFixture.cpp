@@ -50,11 +50,11 @@ std::string QtTest::WriteDemo(long nets) {
     return m_dbPath;
 }
 
-bool QtTest::Open(const std::string& switches, long nets) {
+bool QtTest::Open(const std::string& switches, long nets, FormulaDB formulas) {
     WriteDemo(nets);
     m_app = std::make_unique<CZuzororiApp>(nullptr);
     const std::string project = m_dir.File(interchange::kDemoProjectFile);
-    m_dlg = m_app->Create(m_dbPath.c_str(), switches.c_str(), nullptr, project.c_str(), 0);
+    m_dlg = m_app->Create(m_dbPath.c_str(), switches.c_str(), formulas, project.c_str(), 0);
     Settle();
     return m_dlg != nullptr && DialogWidget() != nullptr;
 }

@@ -27,7 +27,7 @@ protected:
     // Writes the demo design (about `nets` nets) into the temporary folder.
     std::string WriteDemo(long nets = 60);
     // Opens the dialog modeless on the demo; false when it did not open.
-    bool Open(const std::string& switches = "-KTPCB", long nets = 60);
+    bool Open(const std::string& switches = "-KTPCB", long nets = 60, FormulaDB formulas = nullptr);
     // Delivers what the model posted and lets Qt paint.
     void Settle();
 

@@ -6,8 +6,10 @@
 #include <QTableView>
 #include <QTest>
 #include <cstdlib>
+#include <filesystem>
 
 #include "QtFixture.h"
+#include "components/db/FormulaCells.h"
 #include "components/grid/GridCtrl.h"
 #include "dialog/ZuzOroriDlg.h"
 #include "platform/Resources.h"
@@ -80,6 +82,27 @@ protected:
         Shoot(lang + "-6-larger");
     }
 };
+
+// With a formula engine the Delay Formulas tab opens.
+TEST_F(Screenshots, DelayFormulas) {
+    CFormulaCells engine;
+    for (const auto& [language, name] : {std::pair{platform::Language::English, "en"},
+                                         std::pair{platform::Language::Japanese, "ja"}}) {
+        platform::SetLanguage(language);
+        ASSERT_TRUE(Open("-KTPCB", 60, &engine));
+        auto* dlg = dynamic_cast<dialog::CZuzOroriDlg*>(m_dlg);
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_TRUE(dlg->GetSheet().ClickTab(1).ok);
+        Settle();
+        EXPECT_EQ(dlg->GetSheet().GetActiveIndex(), 1);
+        Shoot(QString::fromLatin1(name) + "-7-delay-formulas");
+        m_app->DestroyWindow();
+        Settle();
+        // Each language opens at its own template size, not where the other
+        // one was left.
+        std::filesystem::remove_all(m_dir.File("config"));
+    }
+}
 
 TEST_F(Screenshots, English) {
     platform::SetLanguage(platform::Language::English);
