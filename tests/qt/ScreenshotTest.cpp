@@ -2,6 +2,7 @@
 // page, and the dialog made larger to show the grids growing with it.
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QPixmap>
 #include <QTableView>
 #include <QTest>
@@ -113,6 +114,10 @@ TEST_F(Screenshots, English) {
 TEST_F(Screenshots, Japanese) {
     platform::SetLanguage(platform::Language::Japanese);
     ASSERT_TRUE(Open());
+    // A CJK font from the system draws it.
+    const QString family = QFontInfo(DialogWidget()->font()).family();
+    EXPECT_TRUE(family.contains(QStringLiteral("CJK")) || family.contains(QStringLiteral("Gothic")))
+        << family.toStdString();
     ShootEveryPage("ja");
 }
 

@@ -191,3 +191,28 @@ TEST_F(UserFlow, TheDialogReopensWhereItWasLeft) {
 
 } // namespace
 } // namespace qt_test
+
+namespace qt_test {
+namespace {
+
+TEST_F(UserFlow, FindSelectsTheNetTyped) {
+    ASSERT_TRUE(Open());
+    CKtGridCtrl& grid = Grid(kNetOrderPage);
+    const int target = grid.GetRowCount() - 2;
+    const std::string name = grid.GetItemString(target, 2);
+    auto* edit = Find<QLineEdit>(1033);
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QString::fromStdString(name));
+    Settle();
+    PressButton(1078);
+    std::vector<int> rows;
+    grid.GetSelectedRows(rows);
+    EXPECT_EQ(rows, (std::vector<int>{target}));
+    // The view shows the row found.
+    QTableView* view = GridView(kNetOrderGrid);
+    const QRect found = view->visualRect(view->model()->index(target - 1, 1));
+    EXPECT_TRUE(view->viewport()->rect().intersects(found));
+}
+
+} // namespace
+} // namespace qt_test
