@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -212,6 +213,29 @@ TEST_F(UserFlow, FindSelectsTheNetTyped) {
     QTableView* view = GridView(kNetOrderGrid);
     const QRect found = view->visualRect(view->model()->index(target - 1, 1));
     EXPECT_TRUE(view->viewport()->rect().intersects(found));
+}
+
+} // namespace
+} // namespace qt_test
+
+namespace qt_test {
+namespace {
+
+TEST_F(UserFlow, TheTopRowKeepsInStepBothWays) {
+    ASSERT_TRUE(Open());
+    QTableView* view = GridView(kNetOrderGrid);
+    CKtGridCtrl& grid = Grid(kNetOrderPage);
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 20);
+    bar->setValue(20); // the person drags the scroll bar
+    Settle();
+    EXPECT_EQ(grid.GetTopRow(), 21);
+    grid.SetTopRow(5); // the program scrolls
+    Settle();
+    EXPECT_EQ(bar->value(), 4);
+    EXPECT_EQ(view->rowAt(0), 4);
+    // The grid knows how many rows a page shows.
+    EXPECT_EQ(grid.GetVisibleRowCount(), view->viewport()->height() / view->rowHeight(0));
 }
 
 } // namespace
