@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "components/grid/GridCtrl.h"
 #include "frontends/qt/QtBinding.h"
@@ -581,12 +582,47 @@ protected:
     }
     void resizeEvent(QResizeEvent* event) override {
         QTableView::resizeEvent(event);
+        PlaceColumnBar();
         if (m_onResize)
             m_onResize();
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        // Sideways (or Shift with the wheel) moves the columns beside the
+        // frozen ones a column at a time.
+        const QPoint delta = event->angleDelta();
+        const int sideways = delta.x() != 0                             ? delta.x()
+                             : (event->modifiers() & Qt::ShiftModifier) ? delta.y()
+                                                                        : 0;
+        if (m_columnBar && m_columnBar->isVisible() && sideways != 0) {
+            m_columnBar->setValue(m_columnBar->value() + (sideways > 0 ? -1 : 1));
+            return;
+        }
+        QTableView::wheelEvent(event);
     }
 
 public:
     std::function<void()> m_onResize;
+
+    // With frozen columns the view scrolls sideways by whole columns: this bar
+    // names the first column shown beside the frozen ones (the grid's left
+    // column); the columns before it are hidden.
+    QScrollBar* ColumnBar() {
+        if (!m_columnBar) {
+            m_columnBar = new QScrollBar(Qt::Horizontal, this);
+            m_columnBar->hide();
+        }
+        return m_columnBar;
+    }
+    void PlaceColumnBar() {
+        if (!m_columnBar)
+            return;
+        const int h = m_columnBar->sizeHint().height();
+        const bool shown = m_columnBar->maximum() > m_columnBar->minimum();
+        setViewportMargins(0, 0, 0, shown ? h : 0);
+        const QRect area = viewport()->geometry();
+        m_columnBar->setGeometry(area.left(), area.bottom() + 1, area.width(), h);
+        m_columnBar->setVisible(shown);
+    }
 
     void BeginEdit(CKtGridCtrl& g, int row, int col, const QString& typed) {
         const HWND self = m_hwnd;
@@ -607,6 +643,7 @@ public:
 
 private:
     HWND m_hwnd;
+    QScrollBar* m_columnBar = nullptr;
     bool m_pressed = false;
     int m_pressRow = 0;
     int m_pressCol = 0;
@@ -739,12 +776,16 @@ private:
         const int rowHeight = std::max(1, m_table->verticalHeader()->defaultSectionSize());
         g->SetVisibleRowCount(std::max(1, m_table->viewport()->height() / rowHeight));
         ShowWidths(*g);
+        ShowFrozen(*g);
     }
     // Percentages are of the space beside the row numbers; pixel widths are
     // the library's pixels.
     void ShowWidths(CKtGridCtrl& g) {
         const auto& columns = g.GetColumns();
         const int room = std::max(40, m_table->viewport()->width());
+        m_widths.assign(static_cast<size_t>(std::min<int>(static_cast<int>(columns.size()),
+                                                          m_model->columnCount())),
+                        0);
         for (int c = 0; c < static_cast<int>(columns.size()) && c < m_model->columnCount(); ++c) {
             const CKtGridColumn& column = columns[static_cast<size_t>(c)];
             int width = 100;
@@ -752,6 +793,7 @@ private:
                 width = room * column.widthPercent / 100;
             else if (column.widthPixels > 0)
                 width = Scale().ToScreenX(column.widthPixels);
+            m_widths[static_cast<size_t>(c)] = width;
             if (m_table->columnWidth(c) != width)
                 m_table->setColumnWidth(c, width);
         }
@@ -766,6 +808,37 @@ private:
             if (m_table->isColumnHidden(c - 1) != hidden)
                 m_table->setColumnHidden(c - 1, hidden);
         }
+        if (frozen <= 0 && !m_columnBarMade)
+            return;
+        m_columnBarMade = true;
+        QScrollBar* bar = m_table->ColumnBar();
+        // The largest left column that still fills the room beside the
+        // frozen columns.
+        const int cols = static_cast<int>(m_widths.size());
+        int room = m_table->viewport()->width();
+        for (int c = 1; c <= frozen && c <= cols; ++c)
+            room -= m_widths[static_cast<size_t>(c - 1)];
+        int maxLeft = frozen + 1;
+        int width = 0;
+        for (int c = cols; c > frozen; --c) {
+            width += m_widths[static_cast<size_t>(c - 1)];
+            if (width > room) {
+                maxLeft = std::min(cols, c + 1);
+                break;
+            }
+        }
+        const QSignalBlocker block(bar);
+        bar->setRange(frozen + 1, std::max(frozen + 1, maxLeft));
+        bar->setPageStep(1);
+        bar->setValue(g.GetLeftCol());
+        if (!m_columnBarWired) {
+            m_columnBarWired = true;
+            QObject::connect(bar, &QScrollBar::valueChanged, m_table, [this](int col) {
+                if (CKtGridCtrl* grid = Grid())
+                    grid->SetLeftCol(col);
+            });
+        }
+        m_table->PlaceColumnBar();
     }
     void ShowSpans(CKtGridCtrl& g) {
         m_table->clearSpans();
@@ -826,6 +899,9 @@ private:
     CGridDelegate* m_delegate = nullptr;
     QPersistentModelIndex m_editorIndex;
     bool m_attached = false;
+    bool m_columnBarMade = false;
+    std::vector<int> m_widths; // of every column, hidden ones too
+    bool m_columnBarWired = false;
 };
 
 } // namespace

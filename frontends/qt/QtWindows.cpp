@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,14 @@ namespace {
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// Raises and activates a window; the offscreen platform has no window order.
+void BringToFront(QWidget& w) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    w.raise();
+    w.activateWindow();
 }
 
 // --- Dialogs --------------------------------------------------------------
@@ -198,10 +207,8 @@ public:
         }
         case WndChange::Focus:
             // Brought to the top of the window order.
-            if (w->isVisible()) {
-                w->raise();
-                w->activateWindow();
-            }
+            if (w->isVisible())
+                BringToFront(*w);
             break;
         default:
             break;
@@ -716,10 +723,8 @@ void CQtWindows::OnWndChanged(CWnd& wnd, WndChange change) {
     case WndChange::Visible:
         if (wnd.GetKind() != WndKind::Placeholder)
             w->setVisible(wnd.GetShowState());
-        if (w->isWindow() && wnd.GetShowState()) {
-            w->raise();
-            w->activateWindow();
-        }
+        if (w->isWindow() && wnd.GetShowState())
+            BringToFront(*w);
         m_loop.CheckModalLoops();
         break;
     case WndChange::Enabled:

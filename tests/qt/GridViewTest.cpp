@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -241,6 +242,24 @@ TEST_F(GridView, CoveredCellsSpanAndFrozenColumnsStay) {
     EXPECT_TRUE(view->isColumnHidden(Text - 1));
     EXPECT_TRUE(view->isColumnHidden(Spin - 1));
     EXPECT_FALSE(view->isColumnHidden(Typed - 1));
+
+    // Wider than the view: a bar scrolls the columns beside the frozen one.
+    dlg->m_grid.SetLeftCol(2);
+    dlg->m_grid.SetAllColumnWidthPercentages({15, 40, 40, 40, 40, 40});
+    Settle();
+    QScrollBar* columns = nullptr;
+    for (QScrollBar* b : view->findChildren<QScrollBar*>())
+        if (b->parentWidget() == view && b->orientation() == Qt::Horizontal && b->isVisible())
+            columns = b;
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(columns->minimum(), 2);
+    EXPECT_GT(columns->maximum(), 2);
+    columns->setValue(3);
+    Settle();
+    EXPECT_EQ(dlg->m_grid.GetLeftCol(), 3);
+    EXPECT_FALSE(view->isColumnHidden(Label - 1));
+    EXPECT_TRUE(view->isColumnHidden(Text - 1));
+    EXPECT_FALSE(view->isColumnHidden(Spin - 1));
 }
 
 // The same things done through the widgets and through the headless driver:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QTableView>
 #include <QTest>
@@ -34,7 +35,8 @@ protected:
         Settle();
         QWidget* top = DialogWidget();
         ASSERT_NE(top, nullptr);
-        top->raise();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            top->raise();
         QTest::qWait(50);
         Settle();
         const QPixmap shot = top->grab();
