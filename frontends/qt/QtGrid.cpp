@@ -66,7 +66,8 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         const CKtGridCtrl* g = GridOf(m_hwnd);
-        if (!g || role != Qt::DisplayRole)
+        // A heading narrower than its text shows it whole as a tool tip.
+        if (!g || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
             return QAbstractTableModel::headerData(section, orientation, role);
         if (orientation == Qt::Horizontal)
             return QString::fromStdString(g->GetItemString(0, section + 1));
