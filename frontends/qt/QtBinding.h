@@ -4,6 +4,7 @@
 // does to the widget into the window's user actions. The front end handles
 // what every window shares (rectangle, visibility, enabled state, focus); a
 // binding handles its kind's own state.
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -66,9 +67,19 @@ private:
     bool m_saved;
 };
 
-// Bindings of the grid and the list control (QtGrid.cpp, QtList.cpp).
+// The bindings of each kind of window: dialogs, pages and sheets
+// (QtDialogs.cpp), the simple controls (QtControls.cpp; null for a kind it
+// does not know), the grid (QtGrid.cpp) and the list control (QtList.cpp).
+std::unique_ptr<CBinding> MakeDialogBinding(CWnd& dialog, const CScale& scale, const QFont& font);
+std::unique_ptr<CBinding> MakeContainerBinding(CWnd& wnd, QWidget* parent, const CScale& scale);
+std::unique_ptr<CBinding> MakeSheetBinding(CWnd& sheet, QWidget* parent, const CScale& scale);
+std::unique_ptr<CBinding> MakeControlBinding(CWnd& control, QWidget* parent, const CScale& scale);
 std::unique_ptr<CBinding> MakeGridBinding(CWnd& grid, QWidget* parent, const CScale& scale);
 std::unique_ptr<CBinding> MakeListBinding(CWnd& list, QWidget* parent, const CScale& scale);
+
+// Raises and activates a window (not on the offscreen platform, which has
+// no window order).
+void BringToFront(QWidget& window);
 
 // Mouse key-state flags of the keyboard modifiers and the button.
 UINT KeyFlagsOf(Qt::KeyboardModifiers modifiers, Qt::MouseButton button = Qt::LeftButton);
