@@ -28,7 +28,7 @@ void CKtGridCtrl::MultiKeySortItems() {
     // Each row's cells are a block of their own, found in an order the last
     // sort left; asking for rows a little ahead hides most of the wait for
     // memory in large grids.
-    constexpr size_t kAhead = 16;
+    constexpr size_t kAhead = 32;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (i + kAhead < m_rows.size()) {
             const CKtGridCell* ahead = m_rows[i + kAhead].cells.data();
@@ -106,7 +106,10 @@ int CKtGridCtrl::FindString(const std::string& text, int col, int startAfterRow,
         });
     const size_t c1 = col == -1 ? 0 : static_cast<size_t>(col - 1);
     const size_t c2 = col == -1 ? m_columns.size() : static_cast<size_t>(col);
+    constexpr size_t kAhead = 32; // as in the sort: rows' cells are blocks of their own
     for (size_t i = static_cast<size_t>(std::max(startAfterRow, 0)); i < m_rows.size(); ++i) {
+        if (i + kAhead < m_rows.size())
+            __builtin_prefetch(m_rows[i + kAhead].cells.data() + c1);
         const std::vector<CKtGridCell>& cells = m_rows[i].cells;
         for (size_t c = c1; c < c2; ++c) {
             if (Matches(cells[c].text, wanted, partial != 0, matchCase != 0))

@@ -121,16 +121,17 @@ unsigned char* PutBytes(unsigned char* out, const unsigned char* p, const unsign
 // --- The radix sort -----------------------------------------------------
 
 struct Item {
-    uint64_t chunk; // eight key bytes from the current depth, big-endian
+    uint64_t chunk;           // eight key bytes from the current depth, big-endian
+    const unsigned char* key; // the row's key, carried along so runs read no index
+    uint32_t length;          // a row's key is a few bytes a character of its texts
     uint32_t row;
 };
 
-uint64_t LoadChunk(const SortKeys& keys, uint32_t row, size_t at) {
-    const size_t length = keys.Length(row);
-    if (at >= length)
+uint64_t LoadChunk(const Item& item, size_t at) {
+    if (at >= item.length)
         return 0;
     unsigned char bytes[8] = {};
-    std::memcpy(bytes, keys.Data() + keys.Start(row) + at, std::min<size_t>(8, length - at));
+    std::memcpy(bytes, item.key + at, std::min<size_t>(8, item.length - at));
     uint64_t value = 0;
     for (unsigned char b : bytes)
         value = value << 8 | b;
@@ -219,7 +220,8 @@ std::vector<uint32_t> StableOrder(const SortKeys& keys) {
     std::vector<Item> items(n);
     std::vector<Item> scratch(n);
     for (size_t i = 0; i < n; ++i)
-        items[i].row = static_cast<uint32_t>(i);
+        items[i] = Item{0, keys.Data() + keys.Start(i), static_cast<uint32_t>(keys.Length(i)),
+                        static_cast<uint32_t>(i)};
 
     // Most significant chunk first: each run of rows whose keys agree so far
     // is ordered by its next eight bytes, until the keys end.
@@ -234,14 +236,14 @@ std::vector<uint32_t> StableOrder(const SortKeys& keys) {
         Item* const begin = items.data() + range.first;
         const size_t count = range.last - range.first;
         for (size_t i = 0; i < count; ++i)
-            begin[i].chunk = LoadChunk(keys, begin[i].row, range.depth);
+            begin[i].chunk = LoadChunk(begin[i], range.depth);
         SortByChunk(begin, scratch.data() + range.first, count);
         const size_t next = range.depth + 8;
         for (size_t i = 0; i < count;) {
             size_t j = i + 1;
-            bool continues = keys.Length(begin[i].row) > next;
+            bool continues = begin[i].length > next;
             for (; j < count && begin[j].chunk == begin[i].chunk; ++j)
-                continues = continues || keys.Length(begin[j].row) > next;
+                continues = continues || begin[j].length > next;
             if (j - i > 1 && continues)
                 pending.push_back({range.first + i, range.first + j, next});
             i = j;
