@@ -39,9 +39,16 @@ int CompareNames(const AliasEntry& a, const AliasEntry& b) {
     return CompareAliasNames(a.record->name, b.record->name);
 }
 
-bool NameLess(const AliasEntry& a, const AliasEntry& b) {
-    return CompareNames(a, b) < 0;
-}
+// A function object rather than a function, so that sorting and searching
+// compare prefixes inline.
+struct NameLess {
+    bool operator()(const AliasEntry& a, const AliasEntry& b) const {
+        if (a.prefix != b.prefix) {
+            return a.prefix < b.prefix;
+        }
+        return CompareAliasNames(a.record->name, b.record->name) < 0;
+    }
+};
 
 std::uint64_t GroupKey(std::int32_t pathIndex, std::int32_t sheetIndex) {
     return std::uint64_t(std::uint32_t(pathIndex)) << 32 | std::uint32_t(sheetIndex);
@@ -173,7 +180,7 @@ void BuildAliasSet(const DizTable* aliases, std::int32_t highestSheet,
     for (std::uint32_t g : inOrder) {
         auto begin = set.begin() + std::ptrdiff_t(firsts[g]);
         auto end = begin + std::ptrdiff_t(counts[g]);
-        std::stable_sort(begin, end, NameLess);
+        std::stable_sort(begin, end, NameLess{});
         end = std::unique(begin, end, [](const AliasEntry& a, const AliasEntry& b) {
             return CompareNames(a, b) == 0;
         });
@@ -320,7 +327,7 @@ int TranslateNet(const char* aliasName, const char* pathName, const char* sheetN
     AliasEntry key{AliasNamePrefix(name), &wanted};
     auto begin = d.aliasSet.begin() + std::ptrdiff_t(group->second.first);
     auto end = begin + std::ptrdiff_t(group->second.count);
-    auto it = std::lower_bound(begin, end, key, NameLess);
+    auto it = std::lower_bound(begin, end, key, NameLess{});
     if (it == end || CompareNames(*it, key) != 0) {
         return kAliasNotFound;
     }

@@ -187,9 +187,13 @@ bool NextFieldInteger(std::int32_t* value) {
     return true;
 }
 
+[[gnu::noinline, gnu::cold]] void ReportMissing(const char* kind) {
+    RowError(Format("Missing %s %s value.", ColumnName(), kind));
+}
+
 bool NextInteger(std::int32_t* value) {
     if (!NextFieldInteger(value)) {
-        RowError(Format("Missing %s integer value.", ColumnName()));
+        ReportMissing("integer");
         return false;
     }
     return true;
@@ -305,22 +309,27 @@ bool GrowTable(DizTable* table, std::int32_t index) {
     return true;
 }
 
-bool CheckReference(const DizTable* referenced, std::int32_t value, bool optional) {
+// The error lines of a reference that names no filled slot; kept out of the
+// way of the rows that are fine.
+[[gnu::noinline, gnu::cold]] bool ReportBadReference(const DizTable* referenced,
+                                                     std::int32_t value) {
+    const char* name = referenced && referenced->name ? referenced->name : "";
+    std::int32_t highest = referenced ? referenced->highestIndex : 0;
+    if (value >= 1 && value <= highest) {
+        RowError(Format("No data at index %d in table %s.", value, name));
+    }
+    RowError(Format("Invalid %s of %d in %s.", ColumnName(), value, name));
+    return false;
+}
+
+inline bool CheckReference(const DizTable* referenced, std::int32_t value, bool optional) {
     if (optional && value == 0) {
         return true;
     }
-    const char* name = referenced && referenced->name ? referenced->name : "";
-    std::int32_t highest = referenced ? referenced->highestIndex : 0;
-    if (value < 1 || value > highest) {
-        RowError(Format("Invalid %s of %d in %s.", ColumnName(), value, name));
-        return false;
+    if (referenced && value >= 1 && value <= referenced->highestIndex && referenced->slots[value]) {
+        return true;
     }
-    if (!referenced->slots[value]) {
-        RowError(Format("No data at index %d in table %s.", value, name));
-        RowError(Format("Invalid %s of %d in %s.", ColumnName(), value, name));
-        return false;
-    }
-    return true;
+    return ReportBadReference(referenced, value);
 }
 
 } // namespace
@@ -382,7 +391,8 @@ int ReadTableFromStream(const char* tableName, const char* extension, std::FILE*
         return 0;
     }
 
-    std::size_t blockBytes = std::max(kBlockBytes, 2 * std::size_t(g_context.lineSize));
+    // Larger than a line, so that a refill always makes room for the next one.
+    std::size_t blockBytes = std::max(kBlockBytes, std::size_t(g_context.lineSize));
     if (g_state.block.size() < blockBytes) {
         g_state.block.resize(blockBytes);
     }
@@ -505,7 +515,7 @@ int ReadString(char** text) {
     }
     std::string_view field;
     if (!NextField(&field)) {
-        RowError(Format("Missing %s string value.", ColumnName()));
+        ReportMissing("string");
         return 0;
     }
     char* copy = g_context.pool ? g_context.pool->CopyString(field.data(), field.size()) : nullptr;
