@@ -68,6 +68,23 @@ void BM_SelectAllItems(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
+// Selecting all rows defers the cells' flags to the next read of each row: a
+// view reading every row's cell afterwards pays that deferred work here.
+void BM_SelectAllThenReadEveryCell(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    CKtGridCtrl grid;
+    FillGrid(grid, rows);
+    for (auto _ : state) {
+        grid.SelectAllItems(1);
+        int selected = 0;
+        for (int r = 1; r <= rows; ++r)
+            selected += grid.GetItem(r, 2)->selected ? 1 : 0;
+        benchmark::DoNotOptimize(selected);
+        grid.SelectAllItems(0);
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
 // A name in the last row: the whole column is searched.
 void BM_FindString(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
@@ -105,6 +122,7 @@ void BM_ClickSelect100(benchmark::State& state) {
 BENCHMARK(BM_Fill)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiKeySort)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAllItems)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAllThenReadEveryCell)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindString)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetSelectedRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickSelect100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

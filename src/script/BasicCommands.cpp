@@ -55,20 +55,26 @@ platform::MbResult ParseAnswer(const std::string& word) {
 
 } // namespace
 
-void RegisterBasicCommands(CScriptRunner& runner) {
+std::string DescribeMessageBox(const platform::MessageBoxRequest& request,
+                               platform::MbResult answer) {
+    return "message box (" + std::string(ButtonsName(request.buttons)) + IconName(request.icon) +
+           "): " + QuoteScriptArgument(request.text) + " -> " + platform::MbResultName(answer);
+}
+
+void RegisterBasicCommands(CScriptRunner& runner, bool reportBoxes) {
     auto state = std::make_shared<MessageState>();
     auto& boxes = platform::HeadlessMessageBoxes();
     state->reported = state->expected = boxes.Log().size();
 
-    runner.AddAfterCommandHook([state](CScriptRunner& r) {
-        const auto& log = platform::HeadlessMessageBoxes().Log();
-        for (; state->reported < log.size(); ++state->reported) {
-            const auto& shown = log[state->reported];
-            r.Say("message box (" + std::string(ButtonsName(shown.request.buttons)) +
-                  IconName(shown.request.icon) + "): " + QuoteScriptArgument(shown.request.text) +
-                  " -> " + platform::MbResultName(shown.answer));
-        }
-    });
+    if (reportBoxes) {
+        runner.AddAfterCommandHook([state](CScriptRunner& r) {
+            const auto& log = platform::HeadlessMessageBoxes().Log();
+            for (; state->reported < log.size(); ++state->reported) {
+                const auto& shown = log[state->reported];
+                r.Say(DescribeMessageBox(shown.request, shown.answer));
+            }
+        });
+    }
 
     runner.Register({"answer", 1, 1, "answer OK|Cancel|Yes|No",
                      [](CScriptRunner&, const ScriptCommand& c) {

@@ -1,11 +1,19 @@
 #pragma once
 // The commands every session has: answers to message boxes and the
 // expectations on them, and expectations on files.
+#include "platform/MessageBox.h"
 #include "script/ScriptRunner.h"
 
 namespace script {
 
-// Also installs the hook that writes each new message box to the transcript.
-void RegisterBasicCommands(CScriptRunner& runner);
+// With reportBoxes, also installs the hook that writes each new message box
+// to the transcript after the command that showed it. A session with a front
+// end reports them itself, as they are shown.
+void RegisterBasicCommands(CScriptRunner& runner, bool reportBoxes = true);
+
+// "message box (OK/Cancel, warning): "TEXT" -> Cancel": how the transcript
+// shows a box and the answer given.
+std::string DescribeMessageBox(const platform::MessageBoxRequest& request,
+                               platform::MbResult answer);
 
 } // namespace script

@@ -213,6 +213,12 @@ void RegisterListActions(CScriptRunner& runner, const Session& s) {
                      },
                      [](const ScriptCommand& c) { ParseRows(c.args[1]); }});
     runner.Register(
+        {"list-heading", 2, 2, "list-heading LIST COL",
+         [s](CScriptRunner&, const ScriptCommand& c) {
+             Require(c, s->Driver().ListClickHeader(c.args[0], ParseNumber(c.args[1], "COL") - 1));
+         },
+         [](const ScriptCommand& c) { ParseNumber(c.args[1], "COL"); }});
+    runner.Register(
         {"list-double-click", 2, 2, "list-double-click LIST ROW",
          [s](CScriptRunner&, const ScriptCommand& c) {
              Require(c, s->Driver().ListDoubleClick(c.args[0], ParseNumber(c.args[1], "ROW") - 1));
@@ -300,6 +306,35 @@ void RegisterExpectations(CScriptRunner& runner, const Session& s) {
                                        "a control");
                          RequireText("text", c.args[1], control.GetWindowText());
                      }});
+    runner.Register({"expect checked", 2, 2, "expect checked CONTROL yes|no",
+                     [s](CScriptRunner&, const ScriptCommand& c) {
+                         auto& box = static_cast<CCheckBox&>(
+                             ControlOf(*s, c.args[0], {WndKind::CheckBox}, "a check box"));
+                         const bool want = ParseOnOff(c.args[1], "yes", "no");
+                         if ((box.GetCheck() != 0) != want) {
+                             throw ExpectationFailed(QuoteScriptArgument(c.args[0]) +
+                                                         (want ? " ticked" : " not ticked"),
+                                                     box.GetCheck() ? "ticked" : "not ticked");
+                         }
+                     },
+                     [](const ScriptCommand& c) { ParseOnOff(c.args[1], "yes", "no"); }});
+    // The tab shown: the page with that caption is the active one of its sheet.
+    runner.Register(
+        {"expect page", 1, 1, "expect page NAME", [s](CScriptRunner&, const ScriptCommand& c) {
+             int index = -1;
+             CKtNVTabCtrlSheet* sheet = s->Driver().FindSheetWithTab(c.args[0], &index);
+             if (!sheet) {
+                 throw ExpectationFailed("a tab " + QuoteScriptArgument(c.args[0]),
+                                         "no such tab in the dialog in front");
+             }
+             if (sheet->GetActiveIndex() != index) {
+                 const CKtNVTabCtrlPage* shown = sheet->GetActivePage();
+                 throw ExpectationFailed("page " + QuoteScriptArgument(c.args[0]) + " shown",
+                                         shown
+                                             ? "page " + QuoteScriptArgument(shown->GetWindowText())
+                                             : std::string("no page"));
+             }
+         }});
     runner.Register({"expect item", 4, 4, "expect item LIST ROW COL TEXT",
                      [s](CScriptRunner&, const ScriptCommand& c) {
                          CKtListCtrl* list = ListOf(*s, c.args[0]);

@@ -5,6 +5,7 @@
 #include "interchange/DesignDatabases.h"
 #include "interchange/DesignFiles.h"
 #include "interchange/DesignJson.h"
+#include "platform/Files.h"
 #include "script/ScriptLexer.h"
 #include "script/ScriptRunner.h"
 #include "script/SessionContext.h"
@@ -89,8 +90,12 @@ std::string ResultOfCreate(const CKTDialog* dlg) {
 
 void RunOpen(CSessionContext& s, CScriptRunner& r, const ScriptCommand& c) {
     const OpenRequest request = ParseOpen(c.args);
+    // The library serves one dialog at a time.
     if (CZuzororiApp::m_pMainDlg) {
         throw ScriptError("a modeless dialog is open already (host destroy closes it)");
+    }
+    if (s.FrontEnd().Loop().ModalDepth() > 0) {
+        throw ScriptError("a modal dialog is open: its lines are the person's until it ends");
     }
     // One application object per session, as a host keeps one: what the
     // library keeps per process carries over from one dialog to the next.
@@ -221,13 +226,22 @@ bool DesignJsonNow(const std::string& path, std::string& json, std::string& erro
     if (path.empty() && state.ZuzOroriDb && state.ZuzOroriDb->IsOpen()) {
         CNetClassDB emptyClasses;
         CJobPrefsDB emptyPrefs;
-        CLogicDB emptyLogic;
+        // The reference designators come from the shared logic database when
+        // the dialog opened it, else from the file beside the database.
+        CLogicDB besideLogic;
         const CLogicDB* logic = app::CLogicDbLink::Shared();
+        if (!logic) {
+            const std::string file =
+                platform::DirName(state.ZuzOroriDbPath) + interchange::kLogicDbFile;
+            if (platform::FileExists(file)) {
+                besideLogic.Open(file.c_str());
+            }
+            logic = &besideLogic;
+        }
         interchange::CDesign design;
-        if (!interchange::ReadDatabases(*state.ZuzOroriDb,
-                                        state.NetClassDb ? *state.NetClassDb : emptyClasses,
-                                        state.JobPrefsDb ? *state.JobPrefsDb : emptyPrefs,
-                                        logic ? *logic : emptyLogic, design, error)) {
+        if (!interchange::ReadDatabases(
+                *state.ZuzOroriDb, state.NetClassDb ? *state.NetClassDb : emptyClasses,
+                state.JobPrefsDb ? *state.JobPrefsDb : emptyPrefs, *logic, design, error)) {
             return false;
         }
         return interchange::WriteDesignJson(design, json, error);

@@ -171,6 +171,18 @@ bool CScriptRunner::RunNextLine() {
     return true;
 }
 
+bool CScriptRunner::Check(const std::string& text, std::string& error) {
+    try {
+        Parse(text);
+    } catch (const LineError& e) {
+        error = std::to_string(e.line) + ": " + e.message;
+        m_script.clear();
+        return false;
+    }
+    m_script.clear();
+    return true;
+}
+
 int CScriptRunner::Run(const std::string& text, const std::string& sourceName) {
     try {
         Parse(text);

@@ -64,6 +64,10 @@ public:
     void Register(CommandSpec spec);
     bool IsRegistered(const std::string& name) const { return m_commands.count(name) != 0; }
 
+    // Parses the whole script and runs nothing: true when every line is
+    // understood, else false with the first error ("LINE: why").
+    bool Check(const std::string& text, std::string& error);
+
     // Parses the whole script first (a script error runs nothing), then runs
     // it. Returns the exit code; the transcript says what happened.
     int Run(const std::string& text, const std::string& sourceName);

@@ -10,7 +10,7 @@
 namespace script {
 
 std::shared_ptr<CSessionContext> RegisterAllCommands(CScriptRunner& runner) {
-    RegisterBasicCommands(runner);
+    RegisterBasicCommands(runner, false);
     auto session = std::make_shared<CSessionContext>(runner);
     RegisterDialogCommands(runner, session);
     RegisterHostCommands(runner, session);

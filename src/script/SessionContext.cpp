@@ -1,6 +1,7 @@
 #include "script/SessionContext.h"
 
 #include "platform/headless/frontend/SampleDialog.h"
+#include "script/BasicCommands.h"
 #include "script/ScriptRunner.h"
 #include "zuzorori/Zuzorori.h"
 
@@ -10,11 +11,15 @@ CSessionContext* CSessionContext::s_current = nullptr;
 
 CSessionContext::CSessionContext(CScriptRunner& runner) : m_runner(runner), m_previous(s_current) {
     s_current = this;
-    // The transcript shows what a person saw under the line that caused it.
-    // Message boxes are reported by the message-box commands, with their
-    // buttons, so the front end's own line for them is left out.
+    // The transcript shows what a person saw under the line that caused it,
+    // in the order it happened; a message box with its buttons and icon.
     m_frontEnd.SetLogSink([this](const std::string& line) {
-        if (line.rfind("message ", 0) != 0) {
+        const auto& boxes = m_frontEnd.MessagesShown();
+        if (line.rfind("message ", 0) == 0 && !boxes.empty()) {
+            const auto& box = boxes.back();
+            m_runner.Say(
+                DescribeMessageBox({box.text, box.caption, box.buttons, box.icon}, box.answer));
+        } else {
             m_runner.Say(line);
         }
     });
@@ -29,6 +34,11 @@ CSessionContext::CSessionContext(CScriptRunner& runner) : m_runner(runner), m_pr
 }
 
 CSessionContext::~CSessionContext() {
+    // The runner may be going away with this session: nothing reaches its
+    // transcript from here on, and callbacks find no session.
+    m_frontEnd.SetLogSink({});
+    m_frontEnd.Loop().SetInputSource({});
+    s_current = nullptr;
     // What the script left open goes unsaved, as a host closing would leave it.
     if (m_app && CZuzororiApp::m_pMainDlg) {
         m_app->DestroyWindow();
@@ -37,8 +47,6 @@ CSessionContext::~CSessionContext() {
         sample->DestroyWindow();
     }
     m_frontEnd.Loop().Clear();
-    m_frontEnd.Loop().SetInputSource({});
-    m_frontEnd.SetLogSink({});
     s_current = m_previous;
 }
 

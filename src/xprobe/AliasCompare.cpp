@@ -1,5 +1,7 @@
 #include "xprobe/AliasCompare.h"
 
+#include <cstddef>
+
 namespace xprobe {
 namespace {
 
@@ -52,22 +54,37 @@ int CompareAliasNames(const char* a, const char* b) {
 
 std::uint64_t AliasNamePrefix(const char* name) {
     const auto* s = reinterpret_cast<const unsigned char*>(name ? name : "");
-    unsigned elements[4] = {};
-    for (int i = 0; i < 4 && s[i]; ++i) {
+    // The first four characters, and the digit run starting at each: the
+    // run at the last of them is counted forwards, the others follow from
+    // the one after them, so each character is read once.
+    int n = 0;
+    while (n < 4 && s[n]) {
+        ++n;
+    }
+    std::size_t runs[4] = {};
+    if (n > 0) {
         std::size_t run = 0;
-        while (IsDigit(s[i + run])) {
+        while (IsDigit(s[n - 1 + run])) {
             ++run;
         }
-        if (run >= 255) {
-            // Runs this long are told apart only by the full comparison.
-            elements[i] = 0xffff;
-            break;
+        runs[n - 1] = run;
+        for (int i = n - 2; i >= 0; --i) {
+            runs[i] = IsDigit(s[i]) ? runs[i + 1] + 1 : 0;
         }
-        elements[i] = unsigned(run) << 8 | unsigned(Fold(s[i]));
     }
     std::uint64_t prefix = 0;
-    for (unsigned element : elements) {
-        prefix = prefix << 16 | element;
+    int i = 0;
+    for (; i < n; ++i) {
+        if (runs[i] >= 255) {
+            // Runs this long are told apart only by the full comparison.
+            prefix = prefix << 16 | 0xffff;
+            ++i;
+            break;
+        }
+        prefix = prefix << 16 | (unsigned(runs[i]) << 8 | unsigned(Fold(s[i])));
+    }
+    for (; i < 4; ++i) {
+        prefix <<= 16;
     }
     return prefix;
 }

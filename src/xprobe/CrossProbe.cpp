@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "xprobe/AliasCompare.h"
+#include "xprobe/PoolMemory.h"
 #include "xprobe/ReportHeader.h"
 #include "xprobe/TableReader.h"
 
@@ -38,9 +39,16 @@ int CompareNames(const AliasEntry& a, const AliasEntry& b) {
     return CompareAliasNames(a.record->name, b.record->name);
 }
 
-bool NameLess(const AliasEntry& a, const AliasEntry& b) {
-    return CompareNames(a, b) < 0;
-}
+// A function object rather than a function, so that sorting and searching
+// compare prefixes inline.
+struct NameLess {
+    bool operator()(const AliasEntry& a, const AliasEntry& b) const {
+        if (a.prefix != b.prefix) {
+            return a.prefix < b.prefix;
+        }
+        return CompareAliasNames(a.record->name, b.record->name) < 0;
+    }
+};
 
 std::uint64_t GroupKey(std::int32_t pathIndex, std::int32_t sheetIndex) {
     return std::uint64_t(std::uint32_t(pathIndex)) << 32 | std::uint32_t(sheetIndex);
@@ -59,12 +67,11 @@ struct Loaded {
     DizTable* sheets = nullptr;
     DizTable* flatNets = nullptr;
     DizTable* aliases = nullptr;
-    std::vector<const char*> flatNetNames; // by index
     std::unordered_map<std::string_view, std::int32_t> pathIndexes;
     std::unordered_map<std::string_view, std::int32_t> sheetIndexes;
     // The alias set: ordered by path index, sheet index and name, one entry
     // per alias; each path and sheet pair's range is found by its key.
-    std::vector<AliasEntry> aliasSet;
+    CMappedArray<AliasEntry> aliasSet;
     std::unordered_map<std::uint64_t, AliasGroup> aliasGroups;
 };
 
@@ -117,7 +124,8 @@ void IndexNames(const DizTable* table, std::unordered_map<std::string_view, std:
 // of equal aliases. Aliases are placed by path and sheet first (a counting
 // sort over the few path and sheet pairs, which keeps table order), then the
 // names of each pair are sorted stably.
-void BuildAliasSet(const DizTable* aliases, std::int32_t highestSheet, std::vector<AliasEntry>& set,
+void BuildAliasSet(const DizTable* aliases, std::int32_t highestSheet,
+                   CMappedArray<AliasEntry>& set,
                    std::unordered_map<std::uint64_t, AliasGroup>& groups) {
     std::vector<std::uint64_t> keys; // by group number
     std::vector<std::size_t> counts;
@@ -160,7 +168,7 @@ void BuildAliasSet(const DizTable* aliases, std::int32_t highestSheet, std::vect
         total += counts[g];
     }
 
-    set.resize(total);
+    set = CMappedArray<AliasEntry>(total);
     for (std::int32_t i = 1; i <= aliases->highestIndex; ++i) {
         if (const auto* r = static_cast<const AliasRecord*>(aliases->slots[i])) {
             set[next[r->group]++] = {AliasNamePrefix(r->name), r};
@@ -172,7 +180,7 @@ void BuildAliasSet(const DizTable* aliases, std::int32_t highestSheet, std::vect
     for (std::uint32_t g : inOrder) {
         auto begin = set.begin() + std::ptrdiff_t(firsts[g]);
         auto end = begin + std::ptrdiff_t(counts[g]);
-        std::stable_sort(begin, end, NameLess);
+        std::stable_sort(begin, end, NameLess{});
         end = std::unique(begin, end, [](const AliasEntry& a, const AliasEntry& b) {
             return CompareNames(a, b) == 0;
         });
@@ -181,15 +189,12 @@ void BuildAliasSet(const DizTable* aliases, std::int32_t highestSheet, std::vect
         groups.emplace(keys[g], AliasGroup{kept, count});
         kept += count;
     }
-    set.resize(kept);
+    set.Truncate(kept);
 }
 
 void BuildLookups() {
     Loaded& d = g_loaded;
-    d.flatNetNames.assign(std::size_t(d.flatNets->highestIndex) + 1, nullptr);
-    for (std::int32_t i = 1; i <= d.flatNets->highestIndex; ++i) {
-        d.flatNetNames[std::size_t(i)] = static_cast<const char*>(d.flatNets->slots[i]);
-    }
+    // The flat net names by index are TFlat_Nets' own slots.
     IndexNames(d.paths, d.pathIndexes);
     IndexNames(d.sheets, d.sheetIndexes);
 
@@ -322,13 +327,14 @@ int TranslateNet(const char* aliasName, const char* pathName, const char* sheetN
     AliasEntry key{AliasNamePrefix(name), &wanted};
     auto begin = d.aliasSet.begin() + std::ptrdiff_t(group->second.first);
     auto end = begin + std::ptrdiff_t(group->second.count);
-    auto it = std::lower_bound(begin, end, key, NameLess);
+    auto it = std::lower_bound(begin, end, key, NameLess{});
     if (it == end || CompareNames(*it, key) != 0) {
         return kAliasNotFound;
     }
-    const char* flat = d.flatNetNames[std::size_t(it->record->flatNetIndex)];
+    void* flat = nullptr;
+    FindRow(d.flatNets, it->record->flatNetIndex, &flat);
     if (flatNetName) {
-        *flatNetName = flat ? flat : "";
+        *flatNetName = flat ? static_cast<const char*>(flat) : "";
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 #include "xprobe/RecordPool.h"
 
+#include "xprobe/PoolMemory.h"
+
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -12,7 +14,10 @@ namespace {
 // (they hold integers and pointers), texts anywhere.
 constexpr std::size_t kAlign = 16;
 constexpr std::size_t kRecordAlign = 8;
+// The first chunk; each further one is twice the one before, up to the
+// largest, as long as the limit allows.
 constexpr std::size_t kChunkBytes = 256 * 1024;
+constexpr std::size_t kLargestChunkBytes = 32 * 1024 * 1024;
 // Records above this size get a block of their own.
 constexpr std::size_t kLargeBytes = 16 * 1024;
 
@@ -22,28 +27,28 @@ std::size_t g_defaultLimit = std::size_t(1) << 30;
 
 struct CRecordPool::Chunk {
     Chunk* next;
-    std::size_t size;
+    std::size_t bytes; // the whole region, this header included
     alignas(kAlign) char data[1];
 };
 
 struct CRecordPool::Block {
     Block* prev;
     Block* next;
-    std::size_t size;
+    std::size_t bytes; // the whole region, this header included
     alignas(kAlign) char data[1];
 };
 
-CRecordPool::CRecordPool(std::size_t limit) : m_limit(limit) {}
+CRecordPool::CRecordPool(std::size_t limit) : m_limit(limit), m_nextChunkBytes(kChunkBytes) {}
 
 CRecordPool::~CRecordPool() {
     while (m_chunks) {
         Chunk* next = m_chunks->next;
-        std::free(m_chunks);
+        UnmapMemory(m_chunks, m_chunks->bytes);
         m_chunks = next;
     }
     while (m_blocks) {
         Block* next = m_blocks->next;
-        std::free(m_blocks);
+        UnmapMemory(m_blocks, m_blocks->bytes);
         m_blocks = next;
     }
 }
@@ -72,6 +77,31 @@ void* CRecordPool::NewRecord(std::size_t n) {
     return record;
 }
 
+bool CRecordPool::NewChunk(std::size_t n) {
+    std::size_t room = m_limit - m_held;
+    std::size_t least = offsetof(Chunk, data) + std::max(n, kChunkBytes);
+    std::size_t bytes = std::max(offsetof(Chunk, data) + m_nextChunkBytes, least);
+    if (bytes > room) {
+        // Near the limit the pool goes on in chunks of the first size.
+        bytes = least;
+    }
+    if (bytes > room) {
+        return false;
+    }
+    auto* chunk = static_cast<Chunk*>(MapMemory(bytes));
+    if (!chunk) {
+        return false;
+    }
+    m_held += bytes;
+    m_nextChunkBytes = std::min(m_nextChunkBytes * 2, kLargestChunkBytes);
+    chunk->next = m_chunks;
+    chunk->bytes = bytes;
+    m_chunks = chunk;
+    m_next = chunk->data;
+    m_end = reinterpret_cast<char*>(chunk) + bytes;
+    return true;
+}
+
 void* CRecordPool::NewSmall(std::size_t n, std::size_t align) {
     auto alignedFrom = [&](char* p) {
         return reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(p) + align - 1) &
@@ -79,20 +109,9 @@ void* CRecordPool::NewSmall(std::size_t n, std::size_t align) {
     };
     char* record = m_next ? alignedFrom(m_next) : nullptr;
     if (!record || std::size_t(m_end - record) < n) {
-        std::size_t bytes = offsetof(Chunk, data) + kChunkBytes;
-        if (bytes > m_limit - m_held) {
+        if (!NewChunk(n)) {
             return nullptr;
         }
-        auto* chunk = static_cast<Chunk*>(std::malloc(bytes));
-        if (!chunk) {
-            return nullptr;
-        }
-        m_held += bytes;
-        chunk->next = m_chunks;
-        chunk->size = kChunkBytes;
-        m_chunks = chunk;
-        m_next = chunk->data;
-        m_end = chunk->data + kChunkBytes;
         record = m_next;
     }
     m_beforeLast = m_next;
@@ -106,14 +125,14 @@ void* CRecordPool::NewLarge(std::size_t n) {
     if (bytes < n || bytes > m_limit - m_held) {
         return nullptr;
     }
-    auto* block = static_cast<Block*>(std::calloc(1, bytes));
+    auto* block = static_cast<Block*>(MapMemory(bytes));
     if (!block) {
         return nullptr;
     }
     m_held += bytes;
     block->prev = nullptr;
     block->next = m_blocks;
-    block->size = bytes;
+    block->bytes = bytes;
     if (m_blocks) {
         m_blocks->prev = block;
     }
@@ -138,8 +157,8 @@ void CRecordPool::OldRecord(void* record, std::size_t n) {
         if (block->next) {
             block->next->prev = block->prev;
         }
-        m_held -= block->size;
-        std::free(block);
+        m_held -= block->bytes;
+        UnmapMemory(block, block->bytes);
         return;
     }
     // Only the newest small record can be reused; the others wait for the
@@ -150,8 +169,43 @@ void CRecordPool::OldRecord(void* record, std::size_t n) {
     }
 }
 
+void* CRecordPool::ResizeRecord(void* record, std::size_t n, std::size_t newN) {
+    if (!record) {
+        return NewRecord(newN);
+    }
+    n = std::max<std::size_t>(n, 1);
+    newN = std::max<std::size_t>(newN, 1);
+    if (n > kLargeBytes && newN > kLargeBytes) {
+        auto* block = reinterpret_cast<Block*>(static_cast<char*>(record) - offsetof(Block, data));
+        std::size_t bytes = offsetof(Block, data) + newN;
+        if (bytes < newN || (bytes > block->bytes && bytes - block->bytes > m_limit - m_held)) {
+            return nullptr;
+        }
+        auto* moved = static_cast<Block*>(RemapMemory(block, block->bytes, bytes));
+        if (!moved) {
+            return nullptr;
+        }
+        m_held = m_held - moved->bytes + bytes;
+        moved->bytes = bytes;
+        if (moved->prev) {
+            moved->prev->next = moved;
+        } else {
+            m_blocks = moved;
+        }
+        if (moved->next) {
+            moved->next->prev = moved;
+        }
+        return moved->data;
+    }
+    void* resized = NewRecord(newN);
+    if (resized) {
+        std::memcpy(resized, record, std::min(n, newN));
+        OldRecord(record, n);
+    }
+    return resized;
+}
+
 char* CRecordPool::CopyString(const char* text, std::size_t length) {
-    // Filled at once, so not cleared first.
     // Texts need no alignment and are filled at once, so not cleared first.
     auto* copy = static_cast<char*>(length + 1 <= kLargeBytes ? NewSmall(length + 1, 1)
                                                               : NewRecord(length + 1));

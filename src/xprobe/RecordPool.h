@@ -3,8 +3,10 @@
 // records and frees everything at once when it is closed. Small records are
 // cut from large chunks; a record given back is reused only when it was the
 // last one handed out (the usual case: a row rejected right after it was
-// taken). Large blocks (slot arrays) are held on their own so that giving one
-// back really frees its memory.
+// taken). Chunks grow as the pool does, so that a large load takes a few big
+// regions instead of hundreds of small ones. Large blocks (slot arrays) are
+// held on their own so that giving one back really frees its memory, and so
+// that growing one can move its pages instead of copying them.
 #include <cstddef>
 
 namespace xprobe {
@@ -23,6 +25,10 @@ public:
     void* NewRecord(std::size_t n);
     // Gives back a record of n bytes taken from this pool (null is ignored).
     void OldRecord(void* record, std::size_t n);
+    // The record of n bytes made newN bytes long, its contents kept and the
+    // bytes beyond them zero; may move. Null, with the record left as it
+    // was, when the pool cannot supply it. A null record gets a new one.
+    void* ResizeRecord(void* record, std::size_t n, std::size_t newN);
     // A copy of a zero-terminated text, or null.
     char* CopyString(const char* text, std::size_t length);
 
@@ -37,11 +43,13 @@ private:
     struct Block;
     void* NewSmall(std::size_t n, std::size_t align);
     void* NewLarge(std::size_t n);
+    bool NewChunk(std::size_t n);
 
     std::size_t m_limit;
     std::size_t m_held = 0;
     Chunk* m_chunks = nullptr;
     Block* m_blocks = nullptr;
+    std::size_t m_nextChunkBytes;
     char* m_next = nullptr; // free space of the newest chunk
     char* m_end = nullptr;
     char* m_lastSmall = nullptr;  // the last small record handed out

@@ -30,10 +30,22 @@ struct TableState {
     int errors = 0;
     DizTable* table = nullptr;
     std::vector<std::string> columns;
-    std::vector<char> buffer;
-    std::vector<std::string_view> fields;
+    // The file is read in blocks; lines are cut from the block as a line
+    // buffer of the line size would take them, without copying.
+    std::FILE* file = nullptr;
+    std::vector<char> block;
+    std::size_t blockStart = 0; // the unread part of the block
+    std::size_t blockEnd = 0;
+    bool endOfFile = false;
+    // The current line's fields are taken as the row handler reads them:
+    // the unread rest of the line, and whether a field is left in it.
+    const char* fieldStart = nullptr;
+    const char* lineEnd = nullptr;
+    bool fieldsLeft = false;
     bool previousFilledBuffer = false;
 };
+
+constexpr std::size_t kBlockBytes = 256 * 1024;
 
 ReaderContext g_context;
 TableState g_state;
@@ -91,87 +103,150 @@ bool IsTrimmed(unsigned char c) {
     return c <= 0x20 || c == 0x7f;
 }
 
-std::string_view Trim(std::string_view field) {
-    while (!field.empty() && IsTrimmed(static_cast<unsigned char>(field.front()))) {
-        field.remove_prefix(1);
-    }
-    while (!field.empty() && IsTrimmed(static_cast<unsigned char>(field.back()))) {
-        field.remove_suffix(1);
-    }
-    return field;
-}
-
-// Splits a line at its tabs; the first line feed ends the last field.
-void SplitLine(std::string_view line, std::vector<std::string_view>& fields) {
-    fields.clear();
+// Makes `line` the current line: fields are separated by tabs, and the first
+// line feed ends the last field.
+void StartLine(std::string_view line) {
+    const char* start = line.data();
+    const char* end = start + line.size();
     // A line read whole ends in its line feed; only pieces of other text
     // need a search.
-    auto feed = !line.empty() && line.back() == '\n' ? line.size() - 1 : line.find('\n');
-    if (feed != std::string_view::npos) {
-        line = line.substr(0, feed);
+    if (!line.empty() && line.back() == '\n') {
+        --end;
+    } else if (const void* feed = std::memchr(start, '\n', line.size())) {
+        end = static_cast<const char*>(feed);
     }
-    std::size_t start = 0;
-    for (;;) {
-        auto tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            fields.push_back(Trim(line.substr(start)));
-            return;
-        }
-        fields.push_back(Trim(line.substr(start, tab - start)));
-        start = tab + 1;
+    g_state.fieldStart = start;
+    g_state.lineEnd = end;
+    g_state.fieldsLeft = true;
+}
+
+// Moves past the field that ends at `end` (a tab or the line's end).
+void EndField(const char* end) {
+    if (end == g_state.lineEnd) {
+        g_state.fieldsLeft = false;
+    } else {
+        g_state.fieldStart = end + 1;
     }
 }
 
-// The decimal value of the leading digits, 0 for none; held at INT32_MAX
-// rather than overflowing.
-std::int32_t LeadingInteger(std::string_view field) {
-    std::uint64_t value = 0;
-    for (char c : field) {
-        unsigned digit = unsigned(static_cast<unsigned char>(c)) - '0';
-        if (digit > 9) {
-            break;
-        }
-        value = value * 10 + digit;
-        if (value > std::uint64_t(INT32_MAX)) {
-            return INT32_MAX;
-        }
-    }
-    return std::int32_t(value);
-}
-
-// Moves to the next field; null when the line has no more.
-const std::string_view* NextField() {
+// Moves to the next field and gives its text, trimmed; false when the line
+// has no more.
+bool NextField(std::string_view* field) {
     ++g_state.field;
-    if (std::size_t(g_state.field) > g_state.fields.size()) {
-        return nullptr;
-    }
-    return &g_state.fields[g_state.field - 1];
-}
-
-bool NextInteger(std::int32_t* value) {
-    const std::string_view* field = NextField();
-    if (!field) {
-        RowError(Format("Missing %s integer value.", ColumnName()));
+    if (!g_state.fieldsLeft) {
         return false;
     }
-    *value = LeadingInteger(*field);
+    const char* b = g_state.fieldStart;
+    const char* tab = b;
+    while (tab < g_state.lineEnd && *tab != '\t') {
+        ++tab;
+    }
+    const char* e = tab;
+    while (b < e && IsTrimmed(static_cast<unsigned char>(*b))) {
+        ++b;
+    }
+    while (e > b && IsTrimmed(static_cast<unsigned char>(e[-1]))) {
+        --e;
+    }
+    *field = std::string_view(b, std::size_t(e - b));
+    EndField(tab);
     return true;
 }
 
-// Reads one line (at most line size - 1 characters) into the buffer. A line
-// that filled the buffer leaves its rest, read next as a line of its own;
-// when that rest is only the line feed it is no line.
-bool ReadLine(std::FILE* file, std::string_view& line) {
-    char* buf = g_state.buffer.data();
-    int size = int(g_state.buffer.size());
+// Moves to the next field and gives the decimal value of its leading digits
+// (after the trimmed characters), 0 for none, held at INT32_MAX rather than
+// overflowing; false when the line has no more fields. The field is read
+// once, digits and all.
+bool NextFieldInteger(std::int32_t* value) {
+    ++g_state.field;
+    if (!g_state.fieldsLeft) {
+        return false;
+    }
+    const char* p = g_state.fieldStart;
+    const char* end = g_state.lineEnd;
+    while (p < end && *p != '\t' && IsTrimmed(static_cast<unsigned char>(*p))) {
+        ++p;
+    }
+    std::uint64_t v = 0;
+    for (; p < end; ++p) {
+        unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
+        if (digit > 9) {
+            break;
+        }
+        v = v * 10 + digit;
+        if (v > std::uint64_t(INT32_MAX)) {
+            v = INT32_MAX;
+            break;
+        }
+    }
+    while (p < end && *p != '\t') {
+        ++p;
+    }
+    *value = std::int32_t(v);
+    EndField(p);
+    return true;
+}
+
+[[gnu::noinline, gnu::cold]] void ReportMissing(const char* kind) {
+    RowError(Format("Missing %s %s value.", ColumnName(), kind));
+}
+
+bool NextInteger(std::int32_t* value) {
+    if (!NextFieldInteger(value)) {
+        ReportMissing("integer");
+        return false;
+    }
+    return true;
+}
+
+// The next piece of the file as a line buffer of the line size takes it: up
+// to and including a line feed, at most line size - 1 characters. False at
+// the end of the file.
+bool NextPiece(std::string_view& piece) {
+    std::size_t most = std::size_t(g_context.lineSize - 1);
     for (;;) {
-        if (!std::fgets(buf, size, file)) {
+        const char* p = g_state.block.data() + g_state.blockStart;
+        std::size_t available = g_state.blockEnd - g_state.blockStart;
+        std::size_t look = std::min(available, most);
+        std::size_t n = 0;
+        if (const void* feed = std::memchr(p, '\n', look)) {
+            n = std::size_t(static_cast<const char*>(feed) - p) + 1;
+        } else if (available >= most || (g_state.endOfFile && available > 0)) {
+            n = look;
+        } else if (g_state.endOfFile) {
+            return false;
+        } else {
+            std::memmove(g_state.block.data(), p, available);
+            g_state.blockStart = 0;
+            g_state.blockEnd = available;
+            std::size_t got = std::fread(g_state.block.data() + available, 1,
+                                         g_state.block.size() - available, g_state.file);
+            g_state.blockEnd += got;
+            g_state.endOfFile = got == 0;
+            continue;
+        }
+        piece = std::string_view(p, n);
+        g_state.blockStart += n;
+        return true;
+    }
+}
+
+// Reads one line (at most line size - 1 characters). A line that filled the
+// buffer leaves its rest, read next as a line of its own; when that rest is
+// only the line feed it is no line. Like a text read into a buffer, the line
+// ends at a zero byte.
+bool ReadLine(std::string_view& line) {
+    std::size_t size = std::size_t(g_context.lineSize);
+    for (;;) {
+        if (!NextPiece(line)) {
             return false;
         }
-        line = std::string_view(buf, std::strlen(buf));
+        if (const void* zero = std::memchr(line.data(), '\0', line.size())) {
+            line = line.substr(0, std::size_t(static_cast<const char*>(zero) - line.data()));
+        }
         bool skip = line == "\n" && g_state.previousFilledBuffer;
         g_state.previousFilledBuffer =
-            !line.empty() && line.back() != '\n' && int(line.size()) == size - 1;
+            !line.empty() && line.back() != '\n' && line.size() == size - 1;
         if (!skip) {
             return true;
         }
@@ -207,7 +282,7 @@ void DiscardTable(DizTable** table) {
 
 // Makes room for `index`: the table's capacity becomes index + 256. The slot
 // array itself grows at least twofold, so that a long run of rising indexes
-// costs a few copies rather than one per 256 rows.
+// costs a few moves rather than one per 256 rows.
 bool GrowTable(DizTable* table, std::int32_t index) {
     std::int64_t wanted = std::int64_t(index) + kInitialTableSlots;
     if (wanted > INT32_MAX) {
@@ -216,16 +291,17 @@ bool GrowTable(DizTable* table, std::int32_t index) {
     if (std::size_t(wanted) > table->allocated) {
         CRecordPool* pool = g_context.pool;
         std::size_t count = std::max<std::size_t>(std::size_t(wanted), table->allocated * 2);
-        auto* slots = static_cast<void**>(_m_new_r_rec(pool, sizeof(void*) * count));
+        std::size_t bytes = sizeof(void*) * table->allocated;
+        auto* slots =
+            static_cast<void**>(pool->ResizeRecord(table->slots, bytes, sizeof(void*) * count));
         if (!slots) {
             count = std::size_t(wanted);
-            slots = static_cast<void**>(_m_new_r_rec(pool, sizeof(void*) * count));
+            slots =
+                static_cast<void**>(pool->ResizeRecord(table->slots, bytes, sizeof(void*) * count));
         }
         if (!slots) {
             return false;
         }
-        std::copy(table->slots, table->slots + table->allocated, slots);
-        _m_old_rec(pool, table->slots, sizeof(void*) * table->allocated);
         table->slots = slots;
         table->allocated = count;
     }
@@ -233,22 +309,27 @@ bool GrowTable(DizTable* table, std::int32_t index) {
     return true;
 }
 
-bool CheckReference(const DizTable* referenced, std::int32_t value, bool optional) {
+// The error lines of a reference that names no filled slot; kept out of the
+// way of the rows that are fine.
+[[gnu::noinline, gnu::cold]] bool ReportBadReference(const DizTable* referenced,
+                                                     std::int32_t value) {
+    const char* name = referenced && referenced->name ? referenced->name : "";
+    std::int32_t highest = referenced ? referenced->highestIndex : 0;
+    if (value >= 1 && value <= highest) {
+        RowError(Format("No data at index %d in table %s.", value, name));
+    }
+    RowError(Format("Invalid %s of %d in %s.", ColumnName(), value, name));
+    return false;
+}
+
+inline bool CheckReference(const DizTable* referenced, std::int32_t value, bool optional) {
     if (optional && value == 0) {
         return true;
     }
-    const char* name = referenced && referenced->name ? referenced->name : "";
-    std::int32_t highest = referenced ? referenced->highestIndex : 0;
-    if (value < 1 || value > highest) {
-        RowError(Format("Invalid %s of %d in %s.", ColumnName(), value, name));
-        return false;
+    if (referenced && value >= 1 && value <= referenced->highestIndex && referenced->slots[value]) {
+        return true;
     }
-    if (!referenced->slots[value]) {
-        RowError(Format("No data at index %d in table %s.", value, name));
-        RowError(Format("Invalid %s of %d in %s.", ColumnName(), value, name));
-        return false;
-    }
-    return true;
+    return ReportBadReference(referenced, value);
 }
 
 } // namespace
@@ -310,29 +391,39 @@ int ReadTableFromStream(const char* tableName, const char* extension, std::FILE*
         return 0;
     }
 
-    g_state.buffer.assign(std::size_t(g_context.lineSize), '\0');
+    // Larger than a line, so that a refill always makes room for the next one.
+    std::size_t blockBytes = std::max(kBlockBytes, std::size_t(g_context.lineSize));
+    if (g_state.block.size() < blockBytes) {
+        g_state.block.resize(blockBytes);
+    }
+    g_state.file = file;
+    g_state.blockStart = g_state.blockEnd = 0;
+    g_state.endOfFile = false;
     g_state.previousFilledBuffer = false;
     g_state.line = 1;
     std::string_view line;
-    if (!ReadLine(file, line)) {
+    if (!ReadLine(line)) {
         ReportError(Format("ERROR:  %s is an empty file.", g_state.fileName.c_str()));
         DiscardTable(table);
         AddErrorsToCounter();
         return 0;
     }
-    SplitLine(line, g_state.fields);
-    for (std::size_t i = 0; i < g_state.fields.size() && i < std::size_t(kMaxColumnNames); ++i) {
-        g_state.columns.emplace_back(g_state.fields[i]);
+    StartLine(line);
+    for (std::string_view column; NextField(&column);) {
+        if (g_state.columns.size() < std::size_t(kMaxColumnNames)) {
+            g_state.columns.emplace_back(column);
+        }
     }
+    g_state.field = 0;
     Report("");
     Report(Format("Creating table %s from file %s.", g_state.tableName.c_str(),
                   g_state.fileName.c_str()));
 
     g_state.reading = true;
-    while (ReadLine(file, line)) {
+    while (ReadLine(line)) {
         ++g_state.line;
         g_state.field = 0;
-        SplitLine(line, g_state.fields);
+        StartLine(line);
         if (!handler || handler() == 0) {
             g_state.reading = false;
             Report(Format("Discontinuing reading of %s for table %s.", g_state.fileName.c_str(),
@@ -422,13 +513,12 @@ int ReadString(char** text) {
     if (!g_state.reading) {
         return 0;
     }
-    const std::string_view* field = NextField();
-    if (!field) {
-        RowError(Format("Missing %s string value.", ColumnName()));
+    std::string_view field;
+    if (!NextField(&field)) {
+        ReportMissing("string");
         return 0;
     }
-    char* copy =
-        g_context.pool ? g_context.pool->CopyString(field->data(), field->size()) : nullptr;
+    char* copy = g_context.pool ? g_context.pool->CopyString(field.data(), field.size()) : nullptr;
     if (!copy) {
         ReportError(
             Format("ERROR:  Unable to allocate memory for table %s.", g_state.tableName.c_str()));

@@ -118,14 +118,19 @@ TEST(ExportedInterface, LibraryExportsExactlyTheHostInterface) {
     EXPECT_TRUE(saveFunc) << "SetSaveDesignDataFunc";
 }
 
-TEST(ExportedInterface, HostWithoutOpenDialogGetsTheDocumentedResults) {
+TEST(ExportedInterface, HostProgramGetsTheDocumentedResults) {
     testing_support::TempDir dir;
     // Not a database at all: the load fails with its message (answered by
     // the headless default), the Close callback runs and the result is 1.
-    const std::string db = dir.Write("ZuzOroriDB.npr", "not a database");
+    const std::string bad = dir.Write("bad/ZuzOroriDB.npr", "not a database");
     std::string out;
-    ASSERT_EQ(0,
-              RunCommand("'" + BinaryDir() + "/tests/app/zuzorori_host_probe' '" + db + "'", &out));
+    ASSERT_EQ(0, RunCommand("'" + BinaryDir() + "/tools/netprops/netprops' import '" +
+                            testing_support::SourceDir() + "/examples/small-design.json' '" +
+                            dir.File("good") + "'"));
+    const std::string good = dir.File("good/ZuzOroriDB.npr");
+    ASSERT_EQ(0, RunCommand("NETPROPS_CONFIG_HOME='" + dir.File("config") + "' '" + BinaryDir() +
+                                "/tests/app/zuzorori_host_probe' '" + bad + "' '" + good + "'",
+                            &out));
     EXPECT_EQ("CheckArgs pcb 0\n"
               "CheckArgs npr 1\n"
               "SelectNet 0\n"
@@ -134,6 +139,13 @@ TEST(ExportedInterface, HostWithoutOpenDialogGetsTheDocumentedResults) {
               "main dialog null\n"
               "DoModal 1\n"
               "Create null\n"
+              "Close called 2\n"
+              "Create dialog\n"
+              "main dialog is it\n"
+              "SelectNet 1\n"
+              "SelectCDBNet number 1\n"
+              "main dialog null\n"
+              "SelectNet 0\n"
               "Close called 2\n",
               out);
 }

@@ -53,6 +53,17 @@ TEST(SessionCommands, MalformedLinesAreScriptErrorsAndNothingRuns) {
     }
 }
 
+TEST(SessionCommands, CheckReadsEveryLineAndRunsNone) {
+    std::ostringstream out;
+    CScriptRunner runner(out);
+    RegisterAllCommands(runner);
+    std::string error;
+    EXPECT_TRUE(runner.Check("sample\npress OK\nexpect result 1\n", error)) << error;
+    EXPECT_TRUE(out.str().empty()) << "nothing ran";
+    EXPECT_FALSE(runner.Check("press OK\nclick G x 1\n", error));
+    EXPECT_EQ(0u, error.rfind("2: ROW must be a number", 0)) << error;
+}
+
 TEST(SessionCommands, ActionsWithoutADialogFailAtTheirLine) {
     const char* const lines[] = {
         "press OK",       "select \"Net Order\" 1", "expect cell \"Net Order\" 1 1 X",
@@ -103,6 +114,11 @@ TEST(SessionCommands, AModalDialogTakesTheFollowingLinesUntilItEnds) {
                                                   &transcript));
     EXPECT_NE(transcript.find("t.script:2: FAILED"), std::string::npos) << transcript;
     EXPECT_EQ(transcript.find("3: press OK"), std::string::npos) << "nothing ran after it";
+    // The host cannot open a second dialog from inside the first.
+    EXPECT_EQ(kScriptError, RunScript("sample\nopen x/ZuzOroriDB.npr\n", &transcript));
+    EXPECT_NE(transcript.find("t.script:2: script error: a modal dialog is open"),
+              std::string::npos)
+        << transcript;
 }
 
 TEST(SessionCommands, InteractiveLinesGoOnAfterAFailure) {

@@ -118,6 +118,12 @@ const netprops::cli::CommandRegistration registration([](CLI::App& app, int& exi
     cmd->allow_extras();
     cmd->callback([cmd, args, &exitCode] {
         for (const std::string& extra : cmd->remaining()) {
+            // A misspelt option of ours is no host switch.
+            if (extra.rfind("--", 0) == 0) {
+                std::cerr << "netprops open: unknown option " << extra << "\n";
+                exitCode = netprops::cli::kExitBadInput;
+                return;
+            }
             args->switches += (args->switches.empty() ? "" : " ") + extra;
         }
         exitCode = RunOpen(*args);

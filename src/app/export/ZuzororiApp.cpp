@@ -6,7 +6,6 @@
 #include "app/HostState.h"
 #include "app/LogicDbLink.h"
 #include "app/startup/Startup.h"
-#include "dialog/ZuzOroriDlg.h"
 #include "platform/Resources.h"
 #include "xprobe/CrossProbe.h"
 
@@ -105,13 +104,11 @@ void CZuzororiApp::DestroyWindow() {
     platform::CResourceGuard ownResources;
     xprobe::ExitXProbe();
     if (m_pMainDlg) {
-        // Unsaved: the open databases are closed with the window, so that
-        // nothing of this dialog stays loaded until the next one.
-        if (auto* dlg = dynamic_cast<dialog::CZuzOroriDlg*>(m_pMainDlg)) {
-            dlg->ReleaseDialogData();
-        }
+        // The window goes as it is (its placement is kept as shown); then,
+        // unsaved, the dialog's databases are closed, so that nothing of it
+        // stays loaded until the next dialog.
         m_pMainDlg->DestroyWindow();
-        app::HostLogicDbLink().reset();
+        app::ReleaseHostDatabases();
     }
 }
 

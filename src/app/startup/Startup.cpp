@@ -152,6 +152,14 @@ LoadOutcome LoadDatabases() {
 
 } // namespace
 
+void ReleaseHostDatabases() {
+    CloseDatabaseObjects();
+    const CHostState& state = HostState();
+    if (!state.WorkingCopyPath.empty() && platform::FileExists(state.WorkingCopyPath)) {
+        platform::DeleteFile(state.WorkingCopyPath);
+    }
+}
+
 unsigned LoadFailureMessageId(long status) {
     if (status == zdb::kLoaderFailed) {
         return platform::StringId(10012);

@@ -39,6 +39,10 @@ int RunModal(const CHostFunctions& host, const CStartArgs& args);
 CKTDialog* RunModeless(const CHostFunctions& host, const CStartArgs& args, CWnd* pParent,
                        CKTDialog** mainDialog);
 
+// Closes and deletes the open databases and the logic-database link, and
+// removes the working copy: what is left of a dialog a host destroyed.
+void ReleaseHostDatabases();
+
 // The message of a failed net-properties load and of a net-class error code.
 unsigned LoadFailureMessageId(long status);
 std::string NetClassFailureMessage(long errorCode);

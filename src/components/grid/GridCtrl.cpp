@@ -103,8 +103,12 @@ int CKtGridCtrl::AddColumn(const std::string& heading, int widthPixels) {
     column.heading = heading;
     column.widthPixels = widthPixels;
     m_columns.push_back(column);
-    for (Row& r : m_rows)
+    // The rows take the epoch's selection before the new, unselected cell
+    // joins them.
+    for (Row& r : m_rows) {
+        SyncSelection(r);
         r.cells.push_back(CKtGridCell{{}, column.format, false});
+    }
     const int col = GetColCount();
     Notify([&](IGridView& v) { v.OnColumnsInserted(*this, col, 1); });
     return col;
@@ -305,6 +309,7 @@ bool CKtGridCtrl::ValidCell(int row, int col) const {
 
 CKtGridCtrl::Row CKtGridCtrl::NewRow() const {
     Row r;
+    r.selectionEpoch = m_selectionEpoch; // unselected whatever the epoch holds
     r.cells.reserve(m_columns.size());
     for (const CKtGridColumn& column : m_columns)
         r.cells.push_back(CKtGridCell{{}, column.format, false});
@@ -359,7 +364,7 @@ int CKtGridCtrl::DeleteRows(int first, int last) {
     m_rows.erase(m_rows.begin() + (first - 1), m_rows.begin() + last);
     const int n = last - first + 1;
     for (const Row& r : removed) {
-        if (r.selectedCells > 0)
+        if (SelectedCellsOf(r) > 0)
             --m_selectedRowCount;
     }
     ShiftForDelete(first, last);
@@ -407,7 +412,9 @@ int CKtGridCtrl::SetItem(const std::string& text, int row, int col) {
 const CKtGridCell* CKtGridCtrl::GetItem(int row, int col) const {
     if (!ValidCell(row, col))
         return nullptr;
-    return &RowAt(row).cells[static_cast<size_t>(col - 1)];
+    const Row& r = RowAt(row);
+    SyncSelection(r);
+    return &r.cells[static_cast<size_t>(col - 1)];
 }
 
 const std::string& CKtGridCtrl::GetItemString(int row, int col) const {

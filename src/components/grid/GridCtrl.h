@@ -7,6 +7,7 @@
 // feeds it what the user does through the User* operations, which run the
 // page's callbacks in the order a real control runs them, and shows it through
 // an IGridView that reads cells directly.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ struct CKtGridCellFormat {
 struct CKtGridCell {
     std::string text;
     CKtGridCellFormat format;
-    bool selected = false;
+    // Brought up to date when the grid hands the cell out (selecting all rows
+    // or none touches no cell; see CKtGridCtrl::SyncSelection).
+    mutable bool selected = false;
 };
 
 struct CKtGridColumn {
@@ -262,7 +265,10 @@ private:
     struct Row {
         std::vector<CKtGridCell> cells;
         void* userData = nullptr;
-        int selectedCells = 0;
+        // The selection epoch the row's cells were last brought up to; an
+        // older row has the selection the current epoch began with.
+        mutable uint32_t selectionEpoch = 0;
+        mutable int selectedCells = 0;
     };
     struct SortKey {
         int col = 0;
@@ -285,6 +291,11 @@ private:
     const Row& RowAt(int row) const { return m_rows[static_cast<size_t>(row - 1)]; }
     Row NewRow() const;
     void EnsureRows(int count);
+    // Selecting all rows or none starts a new selection epoch instead of
+    // visiting every cell; a row catches up when it is next read or changed.
+    void StartSelectionEpoch(bool allSelected);
+    void SyncSelection(const Row& r) const;
+    int SelectedCellsOf(const Row& r) const;
     void SetCellSelected(Row& r, int col, bool on);
     void ClearSelection();
     void SelectRowRange(int row1, int row2);
@@ -320,6 +331,8 @@ private:
     int m_frozenCols = 0;
     int m_frozenRows = 0;
     int m_selectedRowCount = 0; // rows with at least one selected cell
+    uint32_t m_selectionEpoch = 0;
+    bool m_epochSelectsAll = false; // what rows from before the epoch have
     int m_currentRow = 0, m_currentCol = 0;
     int m_anchorRow = 0; // where a Shift-click range starts
     int m_topRow = 1;

@@ -226,7 +226,7 @@ void CKtGridCtrl::UserSelectRows(int row1, int row2, UINT keyFlags) {
         SelectRowRange(anchor, row2);
         m_anchorRow = anchor;
     } else if (ctrl) {
-        const bool on = RowAt(row2).selectedCells == 0;
+        const bool on = SelectedCellsOf(RowAt(row2)) == 0;
         for (int col = 1; col <= GetColCount(); ++col)
             SetCellSelected(RowAt(row2), col, on);
         m_anchorRow = row2;

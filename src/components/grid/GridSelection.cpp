@@ -1,11 +1,44 @@
 // Selection, the current cell and vertical scrolling. Each row counts its
 // selected cells, so whether a row is selected and how many rows are selected
-// are answered without scanning.
+// are answered without scanning. Selecting all rows or none is a new epoch:
+// rows from before it hold what the epoch began with until they are next
+// read or changed, so neither visits the cells of a large grid.
 #include <algorithm>
+#include <numeric>
 
 #include "components/grid/GridCtrl.h"
 
+void CKtGridCtrl::StartSelectionEpoch(bool allSelected) {
+    if (m_selectionEpoch == UINT32_MAX) {
+        // Before the stamps wrap round, every row takes its selection in full.
+        for (Row& r : m_rows) {
+            SyncSelection(r);
+            r.selectionEpoch = 0;
+        }
+        m_selectionEpoch = 0;
+    }
+    ++m_selectionEpoch;
+    m_epochSelectsAll = allSelected;
+    m_selectedRowCount = allSelected && GetColCount() > 0 ? GetRowCount() : 0;
+}
+
+void CKtGridCtrl::SyncSelection(const Row& r) const {
+    if (r.selectionEpoch == m_selectionEpoch)
+        return;
+    for (const CKtGridCell& cell : r.cells)
+        cell.selected = m_epochSelectsAll;
+    r.selectedCells = m_epochSelectsAll ? static_cast<int>(r.cells.size()) : 0;
+    r.selectionEpoch = m_selectionEpoch;
+}
+
+int CKtGridCtrl::SelectedCellsOf(const Row& r) const {
+    if (r.selectionEpoch == m_selectionEpoch)
+        return r.selectedCells;
+    return m_epochSelectsAll ? static_cast<int>(r.cells.size()) : 0;
+}
+
 void CKtGridCtrl::SetCellSelected(Row& r, int col, bool on) {
+    SyncSelection(r);
     CKtGridCell& cell = r.cells[static_cast<size_t>(col - 1)];
     if (cell.selected == on)
         return;
@@ -22,14 +55,7 @@ void CKtGridCtrl::SetCellSelected(Row& r, int col, bool on) {
 void CKtGridCtrl::ClearSelection() {
     if (m_selectedRowCount == 0)
         return;
-    for (Row& r : m_rows) {
-        if (r.selectedCells == 0)
-            continue;
-        for (CKtGridCell& cell : r.cells)
-            cell.selected = false;
-        r.selectedCells = 0;
-    }
-    m_selectedRowCount = 0;
+    StartSelectionEpoch(false);
 }
 
 void CKtGridCtrl::SelectRowRange(int row1, int row2) {
@@ -37,6 +63,10 @@ void CKtGridCtrl::SelectRowRange(int row1, int row2) {
         std::swap(row1, row2);
     row1 = std::max(row1, 1);
     row2 = std::min(row2, GetRowCount());
+    if (row1 == 1 && row2 == GetRowCount() && row1 <= row2) {
+        StartSelectionEpoch(true);
+        return;
+    }
     for (int row = row1; row <= row2; ++row) {
         Row& r = RowAt(row);
         for (int col = 1; col <= GetColCount(); ++col)
@@ -75,6 +105,11 @@ void CKtGridCtrl::SetItemRangeSelected(int row1, int col1, int row2, int col2, i
     col2 = std::min(col2, GetColCount());
     if (row1 > row2 || col1 > col2)
         return;
+    if (row1 == 1 && row2 == GetRowCount() && col1 == 1 && col2 == GetColCount()) {
+        StartSelectionEpoch(on != 0);
+        Notify([&](IGridView& v) { v.OnSelectionChanged(*this); });
+        return;
+    }
     for (int row = row1; row <= row2; ++row) {
         Row& r = RowAt(row);
         for (int col = col1; col <= col2; ++col)
@@ -87,7 +122,7 @@ bool CKtGridCtrl::IsItemSelected(int row, int col) const {
     if (row < 1 || row > GetRowCount())
         return false;
     if (col == -1)
-        return RowAt(row).selectedCells > 0;
+        return SelectedCellsOf(RowAt(row)) > 0;
     const CKtGridCell* cell = GetItem(row, col);
     return cell && cell->selected;
 }
@@ -100,8 +135,15 @@ int CKtGridCtrl::GetSelectedRows(std::vector<int>& rows, int anyCell, int replac
     if (m_selectedRowCount == 0)
         return 0;
     rows.reserve(rows.size() + static_cast<size_t>(m_selectedRowCount));
+    if (m_selectedRowCount == GetRowCount() && (anyCell || need == 1)) {
+        // Every row is selected: no row needs a look.
+        const size_t before = rows.size();
+        rows.resize(before + static_cast<size_t>(GetRowCount()));
+        std::iota(rows.begin() + static_cast<std::ptrdiff_t>(before), rows.end(), 1);
+        return GetRowCount();
+    }
     for (int row = 1; row <= GetRowCount(); ++row) {
-        if (RowAt(row).selectedCells >= need) {
+        if (SelectedCellsOf(RowAt(row)) >= need) {
             rows.push_back(row);
             ++found;
             if (anyCell && found == m_selectedRowCount)

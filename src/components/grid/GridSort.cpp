@@ -2,10 +2,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <numeric>
 
 #include "components/grid/GridCtrl.h"
-#include "suite/stringex/StringEx.h"
+#include "components/grid/GridSortKey.h"
 
 void CKtGridCtrl::SetSortInfoArrayKey(int col, int sortType, int order, int blanksLast) {
     m_sortKeys.push_back(SortKey{col, sortType, order, blanksLast != 0});
@@ -21,49 +20,37 @@ void CKtGridCtrl::MultiKeySortItems() {
     if (keys.empty() || n < 2)
         return;
 
-    std::vector<int> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    // The key texts copied side by side into one buffer per key, each ending
-    // in NUL as the comparison wants: comparisons then stay in a compact
-    // block of memory instead of visiting every row's cells.
-    struct KeyTexts {
-        std::string chars;
-        std::vector<size_t> start; // per row; the text runs to its NUL
-    };
-    std::vector<KeyTexts> texts(keys.size());
-    for (size_t k = 0; k < keys.size(); ++k) {
-        texts[k].start.reserve(static_cast<size_t>(n));
-        for (const Row& r : m_rows) {
-            texts[k].start.push_back(texts[k].chars.size());
-            texts[k].chars += r.cells[static_cast<size_t>(keys[k].col - 1)].text;
-            texts[k].chars += '\0';
+    // Each row's key texts become one byte string, once per sort, that orders
+    // as the comparison of every key in turn would; the radix sort then never
+    // compares texts, so large grids sort in time linear in their keys.
+    grid_sort::SortKeys sortKeys;
+    sortKeys.Reserve(static_cast<size_t>(n), static_cast<size_t>(n) * 12 * keys.size());
+    // Each row's cells are a block of their own, found in an order the last
+    // sort left; asking for rows a little ahead hides most of the wait for
+    // memory in large grids.
+    constexpr size_t kAhead = 32;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (i + kAhead < m_rows.size()) {
+            const CKtGridCell* ahead = m_rows[i + kAhead].cells.data();
+            for (const SortKey& key : keys)
+                __builtin_prefetch(ahead + (key.col - 1));
         }
+        const Row& r = m_rows[i];
+        for (const SortKey& key : keys) {
+            sortKeys.Append(r.cells[static_cast<size_t>(key.col - 1)].text, key.type,
+                            key.order == GRID_SORT_DESCENDING, key.blanksLast);
+        }
+        sortKeys.EndRow();
     }
-    auto compare = [&](int a, int b) {
-        for (size_t k = 0; k < keys.size(); ++k) {
-            const SortKey& key = keys[k];
-            const char* ta = texts[k].chars.data() + texts[k].start[static_cast<size_t>(a)];
-            const char* tb = texts[k].chars.data() + texts[k].start[static_cast<size_t>(b)];
-            if (key.blanksLast && (*ta == 0) != (*tb == 0))
-                return *tb == 0;
-            int c = key.type == GRID_SORT_NUMERIC_NOCASE ? CStringEx::CompareNumNoCase(ta, tb)
-                                                         : std::strcmp(ta, tb);
-            if (key.order == GRID_SORT_DESCENDING)
-                c = -c;
-            if (c != 0)
-                return c < 0;
-        }
-        return false;
-    };
     // Stable: rows equal in every key keep the order they had.
-    std::stable_sort(order.begin(), order.end(), compare);
+    const std::vector<uint32_t> order = grid_sort::StableOrder(sortKeys);
 
     std::vector<int> newRowOf(static_cast<size_t>(n) + 1, 0);
     std::vector<Row> sorted;
     sorted.reserve(static_cast<size_t>(n));
     bool moved = false;
     for (int k = 0; k < n; ++k) {
-        const int from = order[static_cast<size_t>(k)];
+        const int from = static_cast<int>(order[static_cast<size_t>(k)]);
         newRowOf[static_cast<size_t>(from) + 1] = k + 1;
         moved = moved || from != k;
         sorted.push_back(std::move(m_rows[static_cast<size_t>(from)]));
@@ -86,21 +73,25 @@ void CKtGridCtrl::MultiKeySortItems() {
 }
 
 namespace {
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+unsigned char Lower(unsigned char c) {
+    return static_cast<unsigned char>(std::tolower(c));
 }
 
+// Whether `cell` holds `text` (or begins with it); without case, `text` comes
+// already in lower case, so each row costs one pass over its cell at most.
 bool Matches(const std::string& cell, const std::string& text, bool partial, bool matchCase) {
-    if (partial) {
-        if (cell.size() < text.size())
+    const size_t size = text.size();
+    if (partial ? cell.size() < size : cell.size() != size)
+        return false;
+    if (matchCase)
+        return std::memcmp(cell.data(), text.data(), size) == 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(cell.data());
+    const auto* q = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < size; ++i) {
+        if (Lower(p[i]) != q[i])
             return false;
-        const std::string_view head(cell.data(), text.size());
-        return matchCase ? head == text : EqualNoCase(head, text);
     }
-    return matchCase ? cell == text : EqualNoCase(cell, text);
+    return true;
 }
 } // namespace
 
@@ -108,13 +99,21 @@ int CKtGridCtrl::FindString(const std::string& text, int col, int startAfterRow,
                             int matchCase) const {
     if (col != -1 && (col < 1 || col > GetColCount()))
         return -1;
-    const int c1 = col == -1 ? 1 : col, c2 = col == -1 ? GetColCount() : col;
-    for (int row = std::max(startAfterRow, 0) + 1; row <= GetRowCount(); ++row) {
-        const Row& r = RowAt(row);
-        for (int c = c1; c <= c2; ++c) {
-            if (Matches(r.cells[static_cast<size_t>(c - 1)].text, text, partial != 0,
-                        matchCase != 0))
-                return row;
+    std::string wanted = text;
+    if (!matchCase)
+        std::transform(wanted.begin(), wanted.end(), wanted.begin(), [](char c) {
+            return static_cast<char>(Lower(static_cast<unsigned char>(c)));
+        });
+    const size_t c1 = col == -1 ? 0 : static_cast<size_t>(col - 1);
+    const size_t c2 = col == -1 ? m_columns.size() : static_cast<size_t>(col);
+    constexpr size_t kAhead = 32; // as in the sort: rows' cells are blocks of their own
+    for (size_t i = static_cast<size_t>(std::max(startAfterRow, 0)); i < m_rows.size(); ++i) {
+        if (i + kAhead < m_rows.size())
+            __builtin_prefetch(m_rows[i + kAhead].cells.data() + c1);
+        const std::vector<CKtGridCell>& cells = m_rows[i].cells;
+        for (size_t c = c1; c < c2; ++c) {
+            if (Matches(cells[c].text, wanted, partial != 0, matchCase != 0))
+                return static_cast<int>(i) + 1;
         }
     }
     return -1;

@@ -34,5 +34,18 @@ int main(int argc, char** argv) {
     std::printf("Create %s\n",
                 app.Create(argv[1], "-KTPCB", nullptr, nullptr, 0) ? "dialog" : "null");
     std::printf("Close called %d\n", closeCalls);
+    if (argc > 2) {
+        // A database that loads: the modeless dialog takes the host's picks.
+        CKTDialog* dlg = app.Create(argv[2], "-KTPCB", nullptr, nullptr, 0);
+        std::printf("Create %s\n", dlg ? "dialog" : "null");
+        std::printf("main dialog %s\n", CZuzororiApp::m_pMainDlg == dlg ? "is it" : "differs");
+        std::printf("SelectNet %d\n", ZuzororiSelectNet("A0"));
+        std::printf("SelectCDBNet number %d\n", ZuzororiSelectCDBNet(7));
+        app.PopToFront();
+        app.DestroyWindow();
+        std::printf("main dialog %s\n", CZuzororiApp::m_pMainDlg ? "set" : "null");
+        std::printf("SelectNet %d\n", ZuzororiSelectNet("A0"));
+        std::printf("Close called %d\n", closeCalls);
+    }
     return 0;
 }
