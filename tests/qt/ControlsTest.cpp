@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "QtFixture.h"
+#include "dialog/ZuzOroriDlg.h"
+#include "frontends/qt/QtLook.h"
 #include "frontends/qt/QtServices.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
@@ -219,6 +221,28 @@ TEST_F(Controls, WaitCursorFollowsTheModel) {
     dlg->SetWindowText("Done");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(SampleWidget()->windowTitle(), QStringLiteral("Done"));
+}
+
+} // namespace
+} // namespace qt_test
+
+namespace qt_test {
+namespace {
+
+TEST_F(Controls, EveryHostFamilyHasItsDialogIconAndTheButtonsTheirs) {
+    for (const char* host : {"-KTPCB", "-KTSW", "-NAVA", "-NAVAPLUS", "-ORMA", "-REPLAN"}) {
+        const UINT icon = dialog::IconForHost(host);
+        EXPECT_TRUE(qtfrontend::HasIcon(icon)) << host << " icon " << icon;
+    }
+    for (UINT button : {165u, 166u, 1021u, 1023u, 1024u, 1026u, 1027u, 1029u, 1058u, 1059u, 1060u,
+                        1061u, 1062u, 1063u})
+        EXPECT_FALSE(qtfrontend::IconById(button).isNull()) << button;
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(DialogWidget()->windowIcon().isNull());
+    auto* help = Find<QPushButton>(180);
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->icon().isNull());
+    EXPECT_EQ(help->toolTip(), QStringLiteral("Help"));
 }
 
 } // namespace
