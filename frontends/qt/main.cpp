@@ -14,7 +14,10 @@ namespace {
 
 // The host's callbacks: a desktop session has no host tool behind it, so it
 // only says what the dialog told it.
+bool g_okHeard = false;
+
 void OnOK() {
+    g_okHeard = true;
     std::cout << "netprops-qt: saved and closed (OK)\n";
 }
 void OnApply() {
@@ -71,8 +74,9 @@ int main(int argc, char** argv) {
                            project.empty() ? nullptr : project.c_str(), readOnly ? 1 : 0);
     });
     // DoModal: 0 arguments refused or no nets, 1 a database failed (both after a
-    // message), otherwise the dialog's result (1 OK, 2 Cancel or Close).
-    if (result == 0)
+    // message), otherwise the dialog's result (1 OK, 2 Cancel or Close); a 1
+    // without the OK callback is the failed load.
+    if (result == 0 || (result == 1 && !g_okHeard))
         return 1;
     return 0;
 }

@@ -247,3 +247,20 @@ TEST_F(Controls, EveryHostFamilyHasItsDialogIconAndTheButtonsTheirs) {
 
 } // namespace
 } // namespace qt_test
+
+namespace qt_test {
+namespace {
+
+TEST(NetpropsQt, WithoutADisplayItSaysSoAndOpensNothing) {
+    const std::string program = testing_support::BinaryDir() + "/frontends/qt/netprops-qt";
+    std::string out;
+    const int code =
+        testing_support::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                        program + " /nowhere/ZuzOroriDB.npr -KTPCB 2>&1",
+                                    &out);
+    EXPECT_EQ(code, 2) << out;
+    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+}
+
+} // namespace
+} // namespace qt_test
