@@ -151,6 +151,9 @@ public:
         auto* w = new CDialogWidget(wnd.GetSafeHwnd());
         w->m_scale = scale;
         w->setFont(font);
+        // A modal dialog keeps the person in it until it ends.
+        if (static_cast<CKTDialog&>(wnd).IsModal())
+            w->setWindowModality(Qt::ApplicationModal);
         w->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
         SetWidget(w);

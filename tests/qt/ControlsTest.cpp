@@ -107,9 +107,11 @@ TEST_F(Controls, NestedTabsListsAndButtons) {
 TEST_F(Controls, ModalDialogRunsUntilClosed) {
     headless::CSampleDialog dialog;
     bool sawIt = false;
+    bool modal = false;
     QTimer::singleShot(50, qApp, [&] {
         QWidget* top = SampleWidget();
         sawIt = top != nullptr;
+        modal = top && top->windowModality() == Qt::ApplicationModal;
         if (top)
             if (auto* close = In<QPushButton>(top, headless::kSampleClose))
                 QTest::mouseClick(close, Qt::LeftButton);
@@ -121,6 +123,7 @@ TEST_F(Controls, ModalDialogRunsUntilClosed) {
     });
     const int result = dialog.DoModal();
     EXPECT_TRUE(sawIt);
+    EXPECT_TRUE(modal);
     EXPECT_NE(result, -7) << "the Close button ended the loop";
     EXPECT_NE(result, -1);
     EXPECT_EQ(m_session->Loop().ModalDepth(), 0);
