@@ -9,10 +9,23 @@ FUZZ_SECONDS ?= 600
 deps:
 	@./scripts/install-deps
 
+# The demo design is built once into build/demo; the dialog opens on it as the
+# layout editor opens it. Without a display the demo session script runs
+# headless instead and prints its transcript.
+DEMO_DIR ?= build/demo
+NETPROPS = ./build/release/tools/netprops/netprops
 run: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
-	./build/release/tools/netprops/netprops --help
+	cmake --build --preset release -j $(JOBS) --target netprops netprops-qt netprops_help
+	@test -f $(DEMO_DIR)/ZuzOroriDB.npr || $(NETPROPS) demo $(DEMO_DIR)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  ./build/release/frontends/qt/netprops-qt $(DEMO_DIR)/ZuzOroriDB.npr -KTPCB --project $(DEMO_DIR)/Demo.prj; \
+	else \
+	  echo "make run: no display (DISPLAY and WAYLAND_DISPLAY are unset); running examples/demo.script headless"; \
+	  rm -rf build/demo-script && mkdir -p build/demo-script && cd build/demo-script && \
+	  ../../$(NETPROPS) import ../../examples/small-design.json design && \
+	  ../../$(NETPROPS) script ../../examples/demo.script; \
+	fi
 
 test: deps
 	cmake --preset dev

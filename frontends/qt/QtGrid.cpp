@@ -1,0 +1,495 @@
+// CKtGridCtrl through Qt's model/view: a QAbstractTableModel that reads the
+// grid's cells where they are (no copy; data() is one lookup, QtGridParts.h),
+// a QTableView that hands every click, key and scroll to the grid's user
+// operations (so the page's callbacks run in the grid's own order, as under
+// the headless driver), and a delegate that draws each cell kind and builds
+// its editor (QtGridDelegate.cpp).
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "frontends/qt/QtBinding.h"
+#include "frontends/qt/QtGridParts.h"
+
+namespace qtfrontend {
+
+namespace {
+
+// --- The view ------------------------------------------------------------------------
+
+class CGridTable : public QTableView {
+public:
+    CGridTable(QWidget* parent, HWND hwnd) : QTableView(parent), m_hwnd(hwnd) {
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setAutoScroll(false);
+        setTabKeyNavigation(false);
+        setWordWrap(false);
+        setShowGrid(false);
+        setCornerButtonEnabled(false);
+        setFocusPolicy(Qt::StrongFocus);
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setHighlightSections(false);
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        horizontalHeader()->setHighlightSections(false);
+        horizontalHeader()->setSectionsClickable(true);
+        horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        horizontalHeader()->setStretchLastSection(false);
+        horizontalHeader()->setMinimumSectionSize(12);
+        horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    }
+    bool m_scrolling = false; // the program moves the scroll bar
+
+    // (row, col) of the grid at a point of the viewport; false outside cells.
+    bool CellAt(const QPoint& pos, int& row, int& col) const {
+        const QModelIndex index = indexAt(pos);
+        if (!index.isValid())
+            return false;
+        row = index.row() + 1;
+        col = index.column() + 1;
+        if (const CKtGridCtrl* g = GridOf(m_hwnd))
+            g->GetCoveringCell(row, col);
+        return true;
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        setFocus(Qt::MouseFocusReason);
+        m_pressed = CellAt(event->position().toPoint(), m_pressRow, m_pressCol);
+    }
+    void mouseMoveEvent(QMouseEvent*) override {}
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        CKtGridCtrl* g = GridOf(m_hwnd);
+        if (!g || !m_pressed)
+            return;
+        m_pressed = false;
+        int row = 0, col = 0;
+        const UINT flags = KeyFlagsOf(event->modifiers(), event->button());
+        if (CellAt(event->position().toPoint(), row, col) &&
+            (row != m_pressRow || col != m_pressCol))
+            g->UserDrag(m_pressRow, m_pressCol, row, col, flags);
+        else
+            g->UserClick(m_pressRow, m_pressCol, flags);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        // The first press and release were the click; this one opens the editor.
+        m_pressed = false;
+        CKtGridCtrl* g = GridOf(m_hwnd);
+        int row = 0, col = 0;
+        if (!g || !CellAt(event->position().toPoint(), row, col) || !g->IsCellEditable(row, col))
+            return;
+        BeginEdit(*g, row, col, {});
+    }
+    bool event(QEvent* event) override {
+        // Tab moves between cells while the grid has the focus.
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                if (CKtGridCtrl* g = GridOf(m_hwnd))
+                    g->UserKey(VK_TAB);
+                return true;
+            }
+        }
+        return QTableView::event(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        CKtGridCtrl* g = GridOf(m_hwnd);
+        if (!g) {
+            event->ignore();
+            return;
+        }
+        UINT vk = 0;
+        switch (event->key()) {
+        case Qt::Key_Up:
+            vk = VK_UP;
+            break;
+        case Qt::Key_Down:
+            vk = VK_DOWN;
+            break;
+        case Qt::Key_Left:
+            vk = VK_LEFT;
+            break;
+        case Qt::Key_Right:
+            vk = VK_RIGHT;
+            break;
+        case Qt::Key_PageUp:
+            vk = VK_PRIOR;
+            break;
+        case Qt::Key_PageDown:
+            vk = VK_NEXT;
+            break;
+        case Qt::Key_Home:
+            vk = VK_HOME;
+            break;
+        case Qt::Key_End:
+            vk = VK_END;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            vk = VK_RETURN;
+            break;
+        case Qt::Key_Delete:
+            vk = VK_DELETE;
+            break;
+        default:
+            break;
+        }
+        if (vk) {
+            g->UserKey(vk);
+            return;
+        }
+        int row = 0, col = 0;
+        if (event->key() == Qt::Key_F2 && g->GetCurrentCell(row, col) &&
+            g->IsCellEditable(row, col)) {
+            BeginEdit(*g, row, col, {});
+            return;
+        }
+        // Typing on the current cell starts editing it with what was typed.
+        const QString text = event->text();
+        if (!text.isEmpty() && text.at(0).isPrint() &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            g->GetCurrentCell(row, col) && g->IsCellEditable(row, col)) {
+            BeginEdit(*g, row, col, text);
+            return;
+        }
+        event->ignore(); // Escape and the rest go to the dialog
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QTableView::resizeEvent(event);
+        PlaceColumnBar();
+        if (m_onResize)
+            m_onResize();
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        // Sideways (or Shift with the wheel) moves the columns beside the
+        // frozen ones a column at a time.
+        const QPoint delta = event->angleDelta();
+        const int sideways = delta.x() != 0                             ? delta.x()
+                             : (event->modifiers() & Qt::ShiftModifier) ? delta.y()
+                                                                        : 0;
+        if (m_columnBar && m_columnBar->isVisible() && sideways != 0) {
+            m_columnBar->setValue(m_columnBar->value() + (sideways > 0 ? -1 : 1));
+            return;
+        }
+        QTableView::wheelEvent(event);
+    }
+
+public:
+    std::function<void()> m_onResize;
+
+    // With frozen columns the view scrolls sideways by whole columns: this bar
+    // names the first column shown beside the frozen ones (the grid's left
+    // column); the columns before it are hidden.
+    QScrollBar* ColumnBar() {
+        if (!m_columnBar) {
+            m_columnBar = new QScrollBar(Qt::Horizontal, this);
+            m_columnBar->hide();
+        }
+        return m_columnBar;
+    }
+    void PlaceColumnBar() {
+        if (!m_columnBar)
+            return;
+        const int h = m_columnBar->sizeHint().height();
+        const bool shown = m_columnBar->maximum() > m_columnBar->minimum();
+        setViewportMargins(0, 0, 0, shown ? h : 0);
+        const QRect area = viewport()->geometry();
+        m_columnBar->setGeometry(area.left(), area.bottom() + 1, area.width(), h);
+        m_columnBar->setVisible(shown);
+    }
+
+    void BeginEdit(CKtGridCtrl& g, int row, int col, const QString& typed) {
+        const HWND self = m_hwnd;
+        const CKtGridCellFormat& format = g.GetCellFormat(row, col);
+        if (format.kind == GridCellKind::Combo && !format.comboTyping) {
+            // A choice-only cell opens its list; there is nothing to type.
+            g.UserOpenComboList(row, col);
+            return;
+        }
+        if (!g.UserBeginEdit(row, col))
+            return;
+        if (!typed.isEmpty() && GridOf(self) &&
+            g.GetCellFormat(row, col).kind != GridCellKind::Combo)
+            g.UserTypeText(typed.toStdString());
+        else if (!typed.isEmpty() && GridOf(self) && g.GetCellFormat(row, col).comboTyping)
+            g.UserTypeText(typed.toStdString());
+    }
+
+private:
+    HWND m_hwnd;
+    QScrollBar* m_columnBar = nullptr;
+    bool m_pressed = false;
+    int m_pressRow = 0;
+    int m_pressCol = 0;
+};
+
+// --- The binding -----------------------------------------------------------------------
+
+class CGridBinding : public CBinding, public IGridView {
+public:
+    CGridBinding(CWnd& wnd, QWidget* parent, const CScale& scale) : CBinding(wnd, scale) {
+        m_table = new CGridTable(parent, wnd.GetSafeHwnd());
+        m_model = new CGridModel(wnd.GetSafeHwnd(), m_table);
+        m_delegate = NewGridDelegate(wnd.GetSafeHwnd(), m_table);
+        m_table->setModel(m_model);
+        m_table->setItemDelegate(m_delegate);
+        SetWidget(m_table);
+        const int rowHeight = m_table->fontMetrics().height() + 6;
+        m_table->verticalHeader()->setDefaultSectionSize(rowHeight);
+        m_table->verticalHeader()->setMinimumSectionSize(rowHeight);
+        m_table->m_onResize = [this] { OnResized(); };
+        QObject::connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, m_table,
+                         [this](int value) {
+                             CKtGridCtrl* g = Grid();
+                             if (!g || m_table->m_scrolling || value + 1 == g->GetTopRow())
+                                 return;
+                             g->UserScroll(value + 1);
+                         });
+        QObject::connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, m_table,
+                         [this](int section) {
+                             if (CKtGridCtrl* g = Grid())
+                                 g->UserClick(0, section + 1,
+                                              KeyFlagsOf(QApplication::keyboardModifiers()));
+                         });
+        static_cast<CKtGridCtrl&>(wnd).AddGridView(this);
+        m_attached = true;
+    }
+    ~CGridBinding() override { Detach(); }
+    void Detach() override {
+        if (m_attached)
+            if (CKtGridCtrl* g = Grid())
+                g->RemoveGridView(this);
+        m_attached = false;
+    }
+
+    void Show(CWnd&, WndChange change) override {
+        if (CKtGridCtrl* g = Grid();
+            g && (change == WndChange::Content || change == WndChange::Style))
+            OnGridReset(*g);
+    }
+    void ShowAll(CWnd& wnd) override { OnGridReset(static_cast<CKtGridCtrl&>(wnd)); }
+    void Place(CWnd& wnd) override {
+        CBinding::Place(wnd);
+        OnResized();
+    }
+
+    // IGridView
+    void OnGridReset(CKtGridCtrl& g) override {
+        if (!m_table)
+            return;
+        m_editorIndex = QPersistentModelIndex();
+        m_model->Reset();
+        OnLayoutChanged(g);
+        OnTopRowChanged(g);
+        SyncEditor(g);
+    }
+    void OnCellsChanged(CKtGridCtrl& g, int row1, int col1, int row2, int col2) override {
+        if (!m_table)
+            return;
+        m_model->CellsChanged(row1, col1, row2, col2);
+        if (row1 <= 0)
+            OnLayoutChanged(g);
+    }
+    void OnRowsInserted(CKtGridCtrl&, int first, int count) override {
+        if (!m_table)
+            return;
+        m_model->RowsInserted(first, count);
+    }
+    void OnRowsRemoved(CKtGridCtrl&, int first, int count) override {
+        if (!m_table)
+            return;
+        m_model->RowsRemoved(first, count);
+    }
+    void OnColumnsInserted(CKtGridCtrl& g, int first, int count) override {
+        if (!m_table)
+            return;
+        m_model->ColumnsInserted(first, count);
+        OnLayoutChanged(g);
+    }
+    void OnRowsMoved(CKtGridCtrl& g, const std::vector<int>&) override {
+        if (!m_table)
+            return;
+        m_model->RowsMoved();
+        ShowSpans(g);
+    }
+    void OnSelectionChanged(CKtGridCtrl&) override {
+        if (m_table)
+            m_table->viewport()->update();
+    }
+    void OnCurrentCellChanged(CKtGridCtrl&) override {
+        if (m_table)
+            m_table->viewport()->update();
+    }
+    void OnTopRowChanged(CKtGridCtrl& g) override {
+        if (!m_table)
+            return;
+        m_table->m_scrolling = true;
+        m_table->verticalScrollBar()->setValue(std::max(0, g.GetTopRow() - 1));
+        m_table->m_scrolling = false;
+    }
+    void OnEditorChanged(CKtGridCtrl& g) override { SyncEditor(g); }
+    void OnLayoutChanged(CKtGridCtrl& g) override {
+        if (!m_table)
+            return;
+        m_table->horizontalHeader()->setVisible(g.HasColumnHeadings());
+        ShowWidths(g);
+        ShowFrozen(g);
+        ShowSpans(g);
+        m_table->viewport()->update();
+    }
+
+private:
+    CKtGridCtrl* Grid() const { return GridOf(Handle()); }
+
+    void OnResized() {
+        if (!m_table)
+            return;
+        CKtGridCtrl* g = Grid();
+        if (!g)
+            return;
+        const int rowHeight = std::max(1, m_table->verticalHeader()->defaultSectionSize());
+        g->SetVisibleRowCount(std::max(1, m_table->viewport()->height() / rowHeight));
+        ShowWidths(*g);
+        ShowFrozen(*g);
+    }
+    // Percentages are of the space beside the row numbers; pixel widths are
+    // the library's pixels.
+    void ShowWidths(CKtGridCtrl& g) {
+        const auto& columns = g.GetColumns();
+        const int room = std::max(40, m_table->viewport()->width());
+        m_widths.assign(static_cast<size_t>(std::min<int>(static_cast<int>(columns.size()),
+                                                          m_model->columnCount())),
+                        0);
+        for (int c = 0; c < static_cast<int>(columns.size()) && c < m_model->columnCount(); ++c) {
+            const CKtGridColumn& column = columns[static_cast<size_t>(c)];
+            int width = 100;
+            if (column.widthPercent > 0)
+                width = room * column.widthPercent / 100;
+            else if (column.widthPixels > 0)
+                width = Scale().ToScreenX(column.widthPixels);
+            m_widths[static_cast<size_t>(c)] = width;
+            if (m_table->columnWidth(c) != width)
+                m_table->setColumnWidth(c, width);
+        }
+    }
+    // Frozen columns stay; the columns scrolled past are hidden.
+    void ShowFrozen(CKtGridCtrl& g) {
+        const int frozen = g.GetFrozenCols();
+        m_table->setHorizontalScrollBarPolicy(frozen > 0 ? Qt::ScrollBarAlwaysOff
+                                                         : Qt::ScrollBarAsNeeded);
+        for (int c = 1; c <= m_model->columnCount(); ++c) {
+            const bool hidden = frozen > 0 && c > frozen && c < g.GetLeftCol();
+            if (m_table->isColumnHidden(c - 1) != hidden)
+                m_table->setColumnHidden(c - 1, hidden);
+        }
+        if (frozen <= 0 && !m_columnBarMade)
+            return;
+        m_columnBarMade = true;
+        QScrollBar* bar = m_table->ColumnBar();
+        // The largest left column that still fills the room beside the
+        // frozen columns.
+        const int cols = static_cast<int>(m_widths.size());
+        int room = m_table->viewport()->width();
+        for (int c = 1; c <= frozen && c <= cols; ++c)
+            room -= m_widths[static_cast<size_t>(c - 1)];
+        int maxLeft = frozen + 1;
+        int width = 0;
+        for (int c = cols; c > frozen; --c) {
+            width += m_widths[static_cast<size_t>(c - 1)];
+            if (width > room) {
+                maxLeft = std::min(cols, c + 1);
+                break;
+            }
+        }
+        const QSignalBlocker block(bar);
+        bar->setRange(frozen + 1, std::max(frozen + 1, maxLeft));
+        bar->setPageStep(1);
+        bar->setValue(g.GetLeftCol());
+        if (!m_columnBarWired) {
+            m_columnBarWired = true;
+            QObject::connect(bar, &QScrollBar::valueChanged, m_table, [this](int col) {
+                if (CKtGridCtrl* grid = Grid())
+                    grid->SetLeftCol(col);
+            });
+        }
+        m_table->PlaceColumnBar();
+    }
+    void ShowSpans(CKtGridCtrl& g) {
+        m_table->clearSpans();
+        for (const CKtGridCover& cover : g.GetCovers()) {
+            if (cover.row1 < 1 || cover.col1 < 1 || cover.row2 > m_model->rowCount() ||
+                cover.col2 > m_model->columnCount())
+                continue;
+            const int rows = cover.row2 - cover.row1 + 1;
+            const int cols = cover.col2 - cover.col1 + 1;
+            if (rows > 1 || cols > 1)
+                m_table->setSpan(cover.row1 - 1, cover.col1 - 1, rows, cols);
+        }
+    }
+    void SyncEditor(CKtGridCtrl& g) {
+        if (!m_table)
+            return;
+        int row = 0, col = 0;
+        QModelIndex want;
+        if (g.IsEditing() && g.GetEditCell(row, col) && row >= 1 && col >= 1 &&
+            row <= m_model->rowCount() && col <= m_model->columnCount())
+            want = m_model->index(row - 1, col - 1);
+        if (m_editorIndex.isValid() && m_editorIndex != want) {
+            const QModelIndex old = m_editorIndex;
+            m_editorIndex = QPersistentModelIndex();
+            const bool hadFocus = m_table->isAncestorOf(QApplication::focusWidget());
+            m_table->closePersistentEditor(old);
+            if (hadFocus && !want.isValid())
+                m_table->setFocus(Qt::OtherFocusReason);
+        }
+        if (!want.isValid())
+            return;
+        if (!m_editorIndex.isValid()) {
+            m_editorIndex = want;
+            m_table->openPersistentEditor(want);
+            if (QWidget* editor = m_table->indexWidget(want)) {
+                m_delegate->setEditorData(editor, want);
+                editor->setFocus(Qt::OtherFocusReason);
+                if (auto* line = dynamic_cast<QLineEdit*>(editor))
+                    line->end(false);
+                // A list opened by the person drops down at once.
+                if (auto* combo = qobject_cast<QComboBox*>(editor); combo && g.IsComboListOpen()) {
+                    QPointer<QComboBox> guard(combo);
+                    QTimer::singleShot(0, combo, [guard] {
+                        if (guard && guard->isVisible())
+                            guard->showPopup();
+                    });
+                }
+            }
+            return;
+        }
+        if (QWidget* editor = m_table->indexWidget(want))
+            m_delegate->setEditorData(editor, want);
+    }
+
+    QPointer<CGridTable> m_table;
+    CGridModel* m_model = nullptr;
+    QStyledItemDelegate* m_delegate = nullptr;
+    QPersistentModelIndex m_editorIndex;
+    bool m_attached = false;
+    bool m_columnBarMade = false;
+    std::vector<int> m_widths; // of every column, hidden ones too
+    bool m_columnBarWired = false;
+};
+
+} // namespace
+
+std::unique_ptr<CBinding> MakeGridBinding(CWnd& grid, QWidget* parent, const CScale& scale) {
+    return std::make_unique<CGridBinding>(grid, parent, scale);
+}
+
+} // namespace qtfrontend

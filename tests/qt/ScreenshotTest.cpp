@@ -1,0 +1,127 @@
+// Pictures of the dialog for people to look at: English and Japanese, every
+// page, and the dialog made larger to show the grids growing with it.
+#include <QApplication>
+#include <QDir>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QTableView>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+
+#include "QtFixture.h"
+#include "components/db/FormulaCells.h"
+#include "components/grid/GridCtrl.h"
+#include "dialog/ZuzOroriDlg.h"
+#include "platform/Resources.h"
+#include "suite/dialoglib/TabCtrl.h"
+
+namespace qt_test {
+namespace {
+
+QString ShotFolder() {
+    const char* env = std::getenv("NETPROPS_SCREENSHOTS");
+    QString dir = env && *env
+                      ? QString::fromLocal8Bit(env)
+                      : QString::fromStdString(testing_support::SourceDir() + "/build/screenshots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+class Screenshots : public QtTest {
+protected:
+    void Shoot(const QString& name) {
+        Settle();
+        QWidget* top = DialogWidget();
+        ASSERT_NE(top, nullptr);
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            top->raise();
+        QTest::qWait(50);
+        Settle();
+        const QPixmap shot = top->grab();
+        ASSERT_FALSE(shot.isNull());
+        const QString file = ShotFolder() + "/" + name + ".png";
+        ASSERT_TRUE(shot.save(file)) << file.toStdString();
+    }
+    void ShootEveryPage(const QString& lang) {
+        auto* dlg = dynamic_cast<dialog::CZuzOroriDlg*>(m_dlg);
+        ASSERT_NE(dlg, nullptr);
+        // A net with a custom pin order selected, so that the pin lists show it.
+        ClickCell(GridView(186), 4, 2);
+        Shoot(lang + "-1-net-order");
+        CKtNVTabCtrlSheet& inner = dlg->GetNetRulesPage().GetInnerSheet();
+        const char* names[] = {"net-order", "timing", "crosstalk", "other"};
+        for (int i = 1; i < inner.GetPageCount(); ++i) {
+            ASSERT_TRUE(inner.ClickTab(i).ok);
+            Shoot(lang + "-" + QString::number(i + 1) + "-" + names[i]);
+        }
+        // Without a formula engine the Delay Formulas tab says so and stays
+        // closed: a picture of that message box.
+        AnswerNextBox(QStringLiteral("OK"), [lang](QWidget& box) {
+            box.grab().save(ShotFolder() + "/" + lang + "-5-no-formula-data.png");
+        });
+        dlg->GetSheet().ClickTab(1);
+        Settle();
+        ASSERT_EQ(m_boxTexts.size(), 1u);
+        ASSERT_TRUE(dlg->GetSheet().ClickTab(0).ok);
+        ASSERT_TRUE(inner.ClickTab(0).ok);
+
+        // Larger: the page tabs take the new room, the status line and the
+        // buttons move down with the bottom edge.
+        QWidget* top = DialogWidget();
+        QWidget* tabs = Find<QWidget>(181);
+        QWidget* status = Find<QWidget>(183);
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_NE(status, nullptr);
+        const QRect tabsBefore = tabs->geometry();
+        const QRect statusBefore = status->geometry();
+        top->resize(top->width() + 300, top->height() + 200);
+        Settle();
+        EXPECT_NEAR(tabs->width(), tabsBefore.width() + 300, 2);
+        EXPECT_NEAR(tabs->height(), tabsBefore.height() + 200, 2);
+        EXPECT_NEAR(status->y(), statusBefore.y() + 200, 2);
+        EXPECT_NEAR(status->width(), statusBefore.width() + 300, 2);
+        Shoot(lang + "-6-larger");
+    }
+};
+
+// With a formula engine the Delay Formulas tab opens.
+TEST_F(Screenshots, DelayFormulas) {
+    CFormulaCells engine;
+    for (const auto& [language, name] : {std::pair{platform::Language::English, "en"},
+                                         std::pair{platform::Language::Japanese, "ja"}}) {
+        platform::SetLanguage(language);
+        ASSERT_TRUE(Open("-KTPCB", 60, &engine));
+        auto* dlg = dynamic_cast<dialog::CZuzOroriDlg*>(m_dlg);
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_TRUE(dlg->GetSheet().ClickTab(1).ok);
+        Settle();
+        EXPECT_EQ(dlg->GetSheet().GetActiveIndex(), 1);
+        Shoot(QString::fromLatin1(name) + "-7-delay-formulas");
+        m_app->DestroyWindow();
+        Settle();
+        // Each language opens at its own template size, not where the other
+        // one was left.
+        std::filesystem::remove_all(m_dir.File("config"));
+    }
+}
+
+TEST_F(Screenshots, English) {
+    platform::SetLanguage(platform::Language::English);
+    ASSERT_TRUE(Open());
+    ShootEveryPage("en");
+}
+
+TEST_F(Screenshots, Japanese) {
+    platform::SetLanguage(platform::Language::Japanese);
+    ASSERT_TRUE(Open());
+    // A CJK font from the system draws it.
+    const QString family = QFontInfo(DialogWidget()->font()).family();
+    EXPECT_TRUE(family.contains(QStringLiteral("CJK")) || family.contains(QStringLiteral("Gothic")))
+        << family.toStdString();
+    ShootEveryPage("ja");
+}
+
+} // namespace
+} // namespace qt_test
