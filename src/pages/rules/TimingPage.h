@@ -19,6 +19,7 @@ protected:
     bool AllStaticForHost() const override {
         return m_state.Restrictions.onlyNetOrderEditable || m_state.Restrictions.tvrStatic;
     }
+    void SetUpColumns() override;
     void AfterShow() override;
 };
 
