@@ -32,8 +32,11 @@ public:
     CMappedArray() = default;
     explicit CMappedArray(std::size_t count) : m_count(count), m_capacity(count) {
         if (count > 0) {
+            if (count > std::size_t(-1) / sizeof(T)) {
+                throw std::bad_alloc();
+            }
             m_data = static_cast<T*>(MapMemory(count * sizeof(T)));
-            if (!m_data || count > std::size_t(-1) / sizeof(T)) {
+            if (!m_data) {
                 throw std::bad_alloc();
             }
         }
