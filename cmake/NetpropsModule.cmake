@@ -52,7 +52,7 @@ function(netprops_test name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} netprops_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   netprops_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "NETPROPS_SOURCE_DIR=${PROJECT_SOURCE_DIR};NETPROPS_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "NETPROPS_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # netprops_embed(OUT_VAR SYMBOL FILE): turns a resource file into a C++ source

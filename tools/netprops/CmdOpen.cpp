@@ -8,6 +8,7 @@
 // destroy), so another tool can cross-probe into it through a pipe.
 #include "Command.h"
 
+#include "OpenWithQt.h"
 #include "script/ScriptLexer.h"
 #include "script/ScriptRunner.h"
 #include "script/Session.h"
@@ -25,6 +26,7 @@ struct OpenArgs {
     std::string project;
     bool readOnly = false;
     bool modeless = false;
+    bool headless = false; // never the desktop, even with a display
 };
 
 // The host's calls a modeless session takes from a line, written as the
@@ -60,6 +62,11 @@ std::string HostCall(const std::string& line) {
 }
 
 int RunOpen(const OpenArgs& args) {
+    if (!args.modeless && !args.headless && netprops::cli::DesktopAvailable()) {
+        const int result =
+            netprops::cli::RunModalOnDesktop(args.file, args.switches, args.project, args.readOnly);
+        return result == 0 ? netprops::cli::kExitFailed : netprops::cli::kExitOk;
+    }
     script::CScriptRunner runner(std::cout);
     const auto session = script::RegisterAllCommands(runner);
     auto readLine = [](std::string& line) {
@@ -113,6 +120,8 @@ const netprops::cli::CommandRegistration registration([](CLI::App& app, int& exi
     cmd->add_flag("--read-only", args->readOnly, "open the database read-only");
     cmd->add_flag("--modeless", args->modeless,
                   "open modeless; standard input also takes the host's calls");
+    cmd->add_flag("--headless", args->headless,
+                  "stay headless even with a display: standard input drives the dialog");
     // Host switches begin with a dash ("-KTSW"): an argument the parser does
     // not know is taken as the switch string.
     cmd->allow_extras();
