@@ -20,9 +20,9 @@ struct LineError {
 
 CScriptRunner::CScriptRunner(std::ostream& transcript) : m_out(transcript) {}
 
-void CScriptRunner::Register(CommandSpec spec) {
-    std::string name = spec.name;
-    m_commands[name] = std::move(spec);
+void CScriptRunner::Register(CommandSpec entry) {
+    std::string name = entry.name;
+    m_commands[name] = std::move(entry);
 }
 
 const CommandSpec* CScriptRunner::Find(const std::vector<std::string>& words,
@@ -55,8 +55,8 @@ bool CScriptRunner::ParseLine(const std::string& line, int number, ScriptCommand
         return false;
     }
     size_t nameWords = 0;
-    const CommandSpec* spec = Find(words, nameWords);
-    if (!spec) {
+    const CommandSpec* entry = Find(words, nameWords);
+    if (!entry) {
         std::string what =
             IsFamily(words[0]) && words.size() >= 2 ? words[0] + " " + words[1] : words[0];
         throw LineError{number, "unknown command \"" + what + "\""};
@@ -66,15 +66,15 @@ bool CScriptRunner::ParseLine(const std::string& line, int number, ScriptCommand
     while (!command.text.empty() && (command.text.back() == '\r' || command.text.back() == ' ')) {
         command.text.pop_back();
     }
-    command.name = spec->name;
+    command.name = entry->name;
     command.args.assign(words.begin() + static_cast<long>(nameWords), words.end());
     const int count = static_cast<int>(command.args.size());
-    if (count < spec->minArgs || (spec->maxArgs >= 0 && count > spec->maxArgs)) {
-        throw LineError{number, "usage: " + spec->usage};
+    if (count < entry->minArgs || (entry->maxArgs >= 0 && count > entry->maxArgs)) {
+        throw LineError{number, "usage: " + entry->usage};
     }
-    if (spec->check) {
+    if (entry->check) {
         try {
-            spec->check(command);
+            entry->check(command);
         } catch (const ScriptError& e) {
             throw LineError{number, e.what()};
         }

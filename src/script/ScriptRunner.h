@@ -61,7 +61,7 @@ class CScriptRunner {
 public:
     explicit CScriptRunner(std::ostream& transcript);
 
-    void Register(CommandSpec spec);
+    void Register(CommandSpec entry);
     bool IsRegistered(const std::string& name) const { return m_commands.count(name) != 0; }
 
     // Parses the whole script and runs nothing: true when every line is
