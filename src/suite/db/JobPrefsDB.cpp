@@ -76,14 +76,8 @@ std::string CJobPrefsDB::Serialize() const {
 }
 
 long CJobPrefsDB::Save(const char* path) {
-    const std::string target = path ? path : m_path;
-    if (target.empty()) {
-        m_lastError = "the job-preferences database has no file to save to";
-        return kStatusFail;
-    }
-    if (auto status = platform::WriteFileAtomic(target, Serialize()); !status) {
-        m_lastError = status.error;
-        return kStatusFail;
-    }
-    return kStatusOk;
+    return suitedb::SaveTextDb(path, m_path, Serialize(), "the job-preferences database",
+                               m_lastError)
+               ? kStatusOk
+               : kStatusFail;
 }

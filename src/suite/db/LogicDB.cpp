@@ -106,14 +106,7 @@ std::string CLogicDB::Serialize() const {
 }
 
 long CLogicDB::Save(const char* path) {
-    const std::string target = path ? path : m_path;
-    if (target.empty()) {
-        m_lastError = "the logic database has no file to save to";
-        return kStatusFail;
-    }
-    if (auto status = platform::WriteFileAtomic(target, Serialize()); !status) {
-        m_lastError = status.error;
-        return kStatusFail;
-    }
-    return kStatusOk;
+    return suitedb::SaveTextDb(path, m_path, Serialize(), "the logic database", m_lastError)
+               ? kStatusOk
+               : kStatusFail;
 }

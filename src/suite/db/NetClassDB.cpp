@@ -139,16 +139,9 @@ std::string CNetClassDB::Serialize() const {
 }
 
 long CNetClassDB::Save(const char* path) {
-    const std::string target = path ? path : m_path;
-    if (target.empty()) {
-        m_lastError = "the net-class database has no file to save to";
-        return kStatusFail;
-    }
-    if (auto status = platform::WriteFileAtomic(target, Serialize()); !status) {
-        m_lastError = status.error;
-        return kStatusFail;
-    }
-    return kStatusOk;
+    return suitedb::SaveTextDb(path, m_path, Serialize(), "the net-class database", m_lastError)
+               ? kStatusOk
+               : kStatusFail;
 }
 
 void CNetClassDB::Close() {

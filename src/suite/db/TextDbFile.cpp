@@ -125,4 +125,18 @@ ReadResult ReadTextFile(const std::string& path, std::string& text, std::string&
     return ReadResult::Ok;
 }
 
+bool SaveTextDb(const char* path, const std::string& loadedFrom, const std::string& text,
+                std::string_view what, std::string& error) {
+    const std::string target = path ? path : loadedFrom;
+    if (target.empty()) {
+        error = std::string(what) + " has no file to save to";
+        return false;
+    }
+    if (auto status = platform::WriteFileAtomic(target, text); !status) {
+        error = status.error;
+        return false;
+    }
+    return true;
+}
+
 } // namespace suitedb

@@ -33,6 +33,13 @@ std::string TextDbHeader(std::string_view kind, int version, std::string_view ti
 // A name can be stored when it is not empty and holds no line break or NUL.
 bool IsStorableName(std::string_view name);
 
+// Writes `text` atomically to `path`, or to `loadedFrom` when `path` is null.
+// False with `error` set when there is no file to write to or the write
+// failed (the old file is then untouched). `what` names the database in the
+// message ("the net-class database").
+bool SaveTextDb(const char* path, const std::string& loadedFrom, const std::string& text,
+                std::string_view what, std::string& error);
+
 // Reads a whole file; distinguishes a missing file from an unreadable one.
 enum class ReadResult { Ok, Missing, Unreadable };
 ReadResult ReadTextFile(const std::string& path, std::string& text, std::string& error);
