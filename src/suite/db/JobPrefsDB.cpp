@@ -1,6 +1,5 @@
 #include "suite/db/JobPrefsDB.h"
 
-#include "platform/Files.h"
 #include "suite/db/TextDbFile.h"
 
 namespace {

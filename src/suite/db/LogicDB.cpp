@@ -1,6 +1,5 @@
 #include "suite/db/LogicDB.h"
 
-#include "platform/Files.h"
 #include "suite/db/TextDbFile.h"
 #include "suite/stringex/StringEx.h"
 

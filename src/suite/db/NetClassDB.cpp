@@ -1,6 +1,5 @@
 #include "suite/db/NetClassDB.h"
 
-#include "platform/Files.h"
 #include "suite/db/TextDbFile.h"
 
 namespace {
