@@ -192,7 +192,7 @@ TEST_F(Controls, HelpButtonOpensOurHtmlAtTheDialogsContext) {
     const platform::HelpRequest& request = m_session->Help().Log()[0];
     EXPECT_EQ(request.value, 0x20066u);
     ASSERT_EQ(m_boxTexts.size(), 1u);
-    EXPECT_NE(m_boxTexts[0].find("resources/help/zuzorori.html"), std::string::npos)
+    EXPECT_NE(m_boxTexts[0].find("frontends/qt/help/zuzorori.html"), std::string::npos)
         << m_boxTexts[0];
     EXPECT_NE(m_boxTexts[0].find("context-131174"), std::string::npos) << m_boxTexts[0];
     EXPECT_EQ(qtfrontend::CQtHelp::UrlFor(request).substr(0, 7), "file://");
@@ -200,8 +200,8 @@ TEST_F(Controls, HelpButtonOpensOurHtmlAtTheDialogsContext) {
 
 TEST_F(Controls, EveryHelpFileHasTheTopicsTheDialogOpens) {
     for (const char* name : {"zuzorori.hlp", "zuzorori_nava.hlp", "zuzorori_orma.hlp"}) {
-        const std::string html = qtfrontend::CQtHelp::HtmlFileFor(testing_support::SourceDir() +
-                                                                  "/resources/help/" + name);
+        const std::string html = qtfrontend::CQtHelp::HtmlFileFor(testing_support::BinaryDir() +
+                                                                  "/frontends/qt/help/" + name);
         std::ifstream in(html);
         ASSERT_TRUE(in.good()) << html;
         std::stringstream text;

@@ -26,7 +26,7 @@ void QtTest::SetUp() {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("NETPROPS_CONFIG_HOME", m_dir.File("config").c_str(), 1);
     // Our help, where the dialog looks for it.
-    platform::SetLibraryFolderOverride(testing_support::SourceDir() + "/resources/help/");
+    platform::SetLibraryFolderOverride(testing_support::BinaryDir() + "/frontends/qt/help/");
     m_session = std::make_unique<qtfrontend::CQtSession>();
 }
 
