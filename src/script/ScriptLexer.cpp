@@ -1,5 +1,7 @@
 #include "script/ScriptLexer.h"
 
+#include "platform/headless/frontend/HeadlessFrontEnd.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -86,26 +88,8 @@ std::string QuoteScriptArgument(std::string_view text) {
     if (plain) {
         return std::string(text);
     }
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out + "\"";
+    // The transcript writes quoted texts the same way, so they read back too.
+    return headless::Quote(std::string(text));
 }
 
 namespace {
