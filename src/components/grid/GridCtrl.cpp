@@ -325,6 +325,7 @@ void CKtGridCtrl::EnsureRows(int count) {
         m_rows.reserve(std::max(static_cast<size_t>(count), m_rows.capacity() * 2));
     while (GetRowCount() < count)
         m_rows.push_back(NewRow());
+    ++m_rowsGeneration;
     Notify([&](IGridView& v) { v.OnRowsInserted(*this, first, count - first + 1); });
 }
 
@@ -334,6 +335,7 @@ int CKtGridCtrl::AddRow(int row) {
         return GetRowCount();
     }
     m_rows.insert(m_rows.begin() + (row - 1), NewRow());
+    ++m_rowsGeneration;
     ShiftForInsert(row);
     if (m_currentRow >= row)
         ++m_currentRow;
@@ -362,6 +364,7 @@ int CKtGridCtrl::DeleteRows(int first, int last) {
     std::vector<Row> removed(std::make_move_iterator(m_rows.begin() + (first - 1)),
                              std::make_move_iterator(m_rows.begin() + last));
     m_rows.erase(m_rows.begin() + (first - 1), m_rows.begin() + last);
+    ++m_rowsGeneration;
     const int n = last - first + 1;
     for (const Row& r : removed) {
         if (SelectedCellsOf(r) > 0)
@@ -434,6 +437,7 @@ bool CKtGridCtrl::SetItemUserData(int row, void* data) {
     if (row < 1 || row > GetRowCount())
         return false;
     RowAt(row).userData = data;
+    ++m_rowsGeneration;
     return true;
 }
 

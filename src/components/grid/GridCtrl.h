@@ -136,6 +136,9 @@ public:
                    int matchCase = 1) const;
     bool SetItemUserData(int row, void* data);
     void* GetItemUserData(int row) const;
+    // Changes whenever rows are added, removed or reordered or a row's user
+    // data is set, so that an index built over the rows knows when it is stale.
+    uint64_t GetRowsGeneration() const { return m_rowsGeneration; }
 
     // --- Selection, current cell, scrolling -------------------------------
     void SelectAllItems(int on = 1);
@@ -332,6 +335,7 @@ private:
     int m_frozenRows = 0;
     int m_selectedRowCount = 0; // rows with at least one selected cell
     uint32_t m_selectionEpoch = 0;
+    uint64_t m_rowsGeneration = 1;
     bool m_epochSelectsAll = false; // what rows from before the epoch have
     int m_currentRow = 0, m_currentCol = 0;
     int m_anchorRow = 0; // where a Shift-click range starts

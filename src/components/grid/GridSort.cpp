@@ -58,6 +58,7 @@ void CKtGridCtrl::MultiKeySortItems() {
     m_rows = std::move(sorted);
     if (!moved)
         return;
+    ++m_rowsGeneration;
     auto follow = [&](int& row) {
         if (row >= 1 && row <= n)
             row = newRowOf[static_cast<size_t>(row)];
