@@ -264,13 +264,13 @@ void CNetGridState::ResyncGrid(CKtGridCtrl* source, CKtGridCtrl* target) {
         ++filled;
     }
     ReserveRows(*target, filled);
-    for (int r = 1; r <= rows; ++r) {
-        CZuzOroriDBNet* net = RecordOf(*source, r);
-        if (!net) {
-            break;
-        }
-        FillRow(*page, r, *net);
-        target->SetItemSelected(r, -1, 0);
+    // The refilled rows start unselected: one range, so that refilling every
+    // row clears the selection at once instead of row by row.
+    if (filled > 0) {
+        target->SetItemRangeSelected(1, -1, filled, -1, 0);
+    }
+    for (int r = 1; r <= filled; ++r) {
+        FillRow(*page, r, *RecordOf(*source, r));
     }
     page->AfterResync();
     target->SetGridLock(1);

@@ -43,13 +43,7 @@ void CKtGridCtrl::RemoveGridView(IGridView* view) {
     m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
 }
 
-void CKtGridCtrl::Notify(const std::function<void(IGridView&)>& notice) {
-    if (m_views.empty())
-        return;
-    if (Suppressed()) {
-        m_missedChanges = true;
-        return;
-    }
+void CKtGridCtrl::TellViews(const std::function<void(IGridView&)>& notice) {
     // A view may remove itself while being told.
     const auto views = m_views;
     for (IGridView* view : views) {
@@ -102,13 +96,12 @@ int CKtGridCtrl::AddColumn(const std::string& heading, int widthPixels) {
     CKtGridColumn column;
     column.heading = heading;
     column.widthPixels = widthPixels;
-    m_columns.push_back(column);
     // The rows take the epoch's selection before the new, unselected cell
     // joins them.
-    for (Row& r : m_rows) {
+    for (Row& r : m_rows)
         SyncSelection(r);
-        r.cells.push_back(CKtGridCell{{}, column.format, false});
-    }
+    m_columns.push_back(column);
+    m_cellColumns.emplace_back(m_slotCount, CKtGridCell{{}, column.format, false});
     const int col = GetColCount();
     Notify([&](IGridView& v) { v.OnColumnsInserted(*this, col, 1); });
     return col;
@@ -239,7 +232,7 @@ void CKtGridCtrl::ForCells(int row, int col,
         if (row == -1)
             change(m_columns[static_cast<size_t>(c - 1)].format);
         for (int r = r1; r <= r2; ++r)
-            change(RowAt(r).cells[static_cast<size_t>(c - 1)].format);
+            change(CellAt(RowAt(r), c).format);
     }
     if (r1 <= r2 && c1 <= c2)
         NotifyCells(r1, c1, r2, c2);
@@ -307,13 +300,25 @@ bool CKtGridCtrl::ValidCell(int row, int col) const {
     return row >= 1 && row <= GetRowCount() && col >= 1 && col <= GetColCount();
 }
 
-CKtGridCtrl::Row CKtGridCtrl::NewRow() const {
+CKtGridCtrl::Row CKtGridCtrl::NewRow() {
     Row r;
     r.selectionEpoch = m_selectionEpoch; // unselected whatever the epoch holds
-    r.cells.reserve(m_columns.size());
-    for (const CKtGridColumn& column : m_columns)
-        r.cells.push_back(CKtGridCell{{}, column.format, false});
+    if (!m_freeSlots.empty()) {
+        // A released slot's cells were reset to the columns' formats then.
+        r.slot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+        return r;
+    }
+    r.slot = m_slotCount++;
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        m_cellColumns[c].push_back(CKtGridCell{{}, m_columns[c].format, false});
     return r;
+}
+
+void CKtGridCtrl::ReleaseSlot(uint32_t slot) {
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        m_cellColumns[c][slot] = CKtGridCell{{}, m_columns[c].format, false};
+    m_freeSlots.push_back(slot);
 }
 
 void CKtGridCtrl::EnsureRows(int count) {
@@ -321,8 +326,12 @@ void CKtGridCtrl::EnsureRows(int count) {
     if (count < first)
         return;
     // Grow geometrically: filling row after row must not copy the grid each time.
-    if (static_cast<size_t>(count) > m_rows.capacity())
-        m_rows.reserve(std::max(static_cast<size_t>(count), m_rows.capacity() * 2));
+    if (static_cast<size_t>(count) > m_rows.capacity()) {
+        const size_t capacity = std::max(static_cast<size_t>(count), m_rows.capacity() * 2);
+        m_rows.reserve(capacity);
+        for (auto& cells : m_cellColumns)
+            cells.reserve(capacity);
+    }
     while (GetRowCount() < count)
         m_rows.push_back(NewRow());
     ++m_rowsGeneration;
@@ -370,6 +379,16 @@ int CKtGridCtrl::DeleteRows(int first, int last) {
         if (SelectedCellsOf(r) > 0)
             --m_selectedRowCount;
     }
+    if (m_rows.empty()) {
+        // An emptied grid starts its slots afresh, so a refill lies in order.
+        for (auto& cells : m_cellColumns)
+            cells.clear();
+        m_freeSlots.clear();
+        m_slotCount = 0;
+    } else {
+        for (const Row& r : removed)
+            ReleaseSlot(r.slot);
+    }
     ShiftForDelete(first, last);
     auto shift = [&](int& row) {
         if (row > last)
@@ -407,7 +426,7 @@ int CKtGridCtrl::SetItem(const std::string& text, int row, int col) {
     if (row == -1)
         row = GetRowCount() + 1;
     EnsureRows(row);
-    RowAt(row).cells[static_cast<size_t>(col - 1)].text = text;
+    CellAt(RowAt(row), col).text = text;
     NotifyCells(row, col, row, col);
     return row;
 }
@@ -417,7 +436,7 @@ const CKtGridCell* CKtGridCtrl::GetItem(int row, int col) const {
         return nullptr;
     const Row& r = RowAt(row);
     SyncSelection(r);
-    return &r.cells[static_cast<size_t>(col - 1)];
+    return &CellAt(r, col);
 }
 
 const std::string& CKtGridCtrl::GetItemString(int row, int col) const {

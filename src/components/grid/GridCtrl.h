@@ -265,8 +265,10 @@ protected:
     void OnSize(int cx, int cy) override;
 
 private:
+    // A row's cells live in the column stores at the row's slot; rows move
+    // (sorts, inserts) by moving this small record, never their cells.
     struct Row {
-        std::vector<CKtGridCell> cells;
+        uint32_t slot = 0;
         void* userData = nullptr;
         // The selection epoch the row's cells were last brought up to; an
         // older row has the selection the current epoch began with.
@@ -292,7 +294,15 @@ private:
     bool TakeFocus();
     Row& RowAt(int row) { return m_rows[static_cast<size_t>(row - 1)]; }
     const Row& RowAt(int row) const { return m_rows[static_cast<size_t>(row - 1)]; }
-    Row NewRow() const;
+    // A row with a slot of empty cells in the columns' formats.
+    Row NewRow();
+    void ReleaseSlot(uint32_t slot);
+    CKtGridCell& CellAt(const Row& r, int col) {
+        return m_cellColumns[static_cast<size_t>(col - 1)][r.slot];
+    }
+    const CKtGridCell& CellAt(const Row& r, int col) const {
+        return m_cellColumns[static_cast<size_t>(col - 1)][r.slot];
+    }
     void EnsureRows(int count);
     // Selecting all rows or none starts a new selection epoch instead of
     // visiting every cell; a row catches up when it is next read or changed.
@@ -316,12 +326,29 @@ private:
 
     // Notices to views, held back while updates are locked.
     bool Suppressed() const { return m_updateLocked || !m_gridLock; }
-    void Notify(const std::function<void(IGridView&)>& notice);
+    // Cheap when nobody would hear: filling a large grid with no view, or
+    // with views held off, builds no notice at all.
+    template <class Notice> void Notify(Notice&& notice) {
+        if (m_views.empty())
+            return;
+        if (Suppressed()) {
+            m_missedChanges = true;
+            return;
+        }
+        TellViews(notice);
+    }
+    void TellViews(const std::function<void(IGridView&)>& notice);
     void NotifyCells(int row1, int col1, int row2, int col2);
     void EndSuppression();
 
     std::vector<CKtGridColumn> m_columns;
     std::vector<Row> m_rows;
+    // Cells column by column, each column indexed by slot: a pass down a
+    // column (sort keys, searches) reads one contiguous block even after
+    // sorts have put the rows in another order than their slots.
+    std::vector<std::vector<CKtGridCell>> m_cellColumns;
+    std::vector<uint32_t> m_freeSlots; // slots of deleted rows, for reuse
+    uint32_t m_slotCount = 0;          // slots each column store holds
     std::vector<CKtGridCover> m_covers;
     std::vector<GridComboFillFunc> m_comboFills;
     std::vector<GridSpinCheckFunc> m_spinChecks;

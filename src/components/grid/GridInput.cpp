@@ -129,7 +129,7 @@ GridCommitResult CKtGridCtrl::UserCommitEdit() {
     const int row = m_editor.row, col = m_editor.col;
     CloseEditor();
     if (ValidCell(row, col)) {
-        RowAt(row).cells[static_cast<size_t>(col - 1)].text = text;
+        CellAt(RowAt(row), col).text = text;
         NotifyCells(row, col, row, col);
     }
     return GridCommitResult::Accepted;
@@ -199,7 +199,7 @@ bool CKtGridCtrl::UserChooseComboItem(int index) {
     if (m_comboSelection)
         accepted = m_comboSelection(*this, row, col, index, text);
     if (accepted && ValidCell(row, col)) {
-        RowAt(row).cells[static_cast<size_t>(col - 1)].text = text;
+        CellAt(RowAt(row), col).text = text;
         NotifyCells(row, col, row, col);
     }
     return accepted != 0;

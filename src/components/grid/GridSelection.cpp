@@ -25,21 +25,21 @@ void CKtGridCtrl::StartSelectionEpoch(bool allSelected) {
 void CKtGridCtrl::SyncSelection(const Row& r) const {
     if (r.selectionEpoch == m_selectionEpoch)
         return;
-    for (const CKtGridCell& cell : r.cells)
-        cell.selected = m_epochSelectsAll;
-    r.selectedCells = m_epochSelectsAll ? static_cast<int>(r.cells.size()) : 0;
+    for (int col = 1; col <= GetColCount(); ++col)
+        CellAt(r, col).selected = m_epochSelectsAll;
+    r.selectedCells = m_epochSelectsAll ? GetColCount() : 0;
     r.selectionEpoch = m_selectionEpoch;
 }
 
 int CKtGridCtrl::SelectedCellsOf(const Row& r) const {
     if (r.selectionEpoch == m_selectionEpoch)
         return r.selectedCells;
-    return m_epochSelectsAll ? static_cast<int>(r.cells.size()) : 0;
+    return m_epochSelectsAll ? GetColCount() : 0;
 }
 
 void CKtGridCtrl::SetCellSelected(Row& r, int col, bool on) {
     SyncSelection(r);
-    CKtGridCell& cell = r.cells[static_cast<size_t>(col - 1)];
+    CKtGridCell& cell = CellAt(r, col);
     if (cell.selected == on)
         return;
     cell.selected = on;

@@ -25,20 +25,20 @@ void CKtGridCtrl::MultiKeySortItems() {
     // compares texts, so large grids sort in time linear in their keys.
     grid_sort::SortKeys sortKeys;
     sortKeys.Reserve(static_cast<size_t>(n), static_cast<size_t>(n) * 12 * keys.size());
-    // Each row's cells are a block of their own, found in an order the last
-    // sort left; asking for rows a little ahead hides most of the wait for
-    // memory in large grids.
+    // Rows come in an order earlier sorts left, so their slots in the
+    // column stores are scattered; asking for rows a little ahead hides most
+    // of the wait for memory in large grids.
     constexpr size_t kAhead = 32;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (i + kAhead < m_rows.size()) {
-            const CKtGridCell* ahead = m_rows[i + kAhead].cells.data();
+            const uint32_t ahead = m_rows[i + kAhead].slot;
             for (const SortKey& key : keys)
-                __builtin_prefetch(ahead + (key.col - 1));
+                __builtin_prefetch(&m_cellColumns[static_cast<size_t>(key.col - 1)][ahead]);
         }
         const Row& r = m_rows[i];
         for (const SortKey& key : keys) {
-            sortKeys.Append(r.cells[static_cast<size_t>(key.col - 1)].text, key.type,
-                            key.order == GRID_SORT_DESCENDING, key.blanksLast);
+            sortKeys.Append(CellAt(r, key.col).text, key.type, key.order == GRID_SORT_DESCENDING,
+                            key.blanksLast);
         }
         sortKeys.EndRow();
     }
@@ -98,7 +98,7 @@ bool Matches(const std::string& cell, const std::string& text, bool partial, boo
 
 int CKtGridCtrl::FindString(const std::string& text, int col, int startAfterRow, int partial,
                             int matchCase) const {
-    if (col != -1 && (col < 1 || col > GetColCount()))
+    if (GetColCount() == 0 || (col != -1 && (col < 1 || col > GetColCount())))
         return -1;
     std::string wanted = text;
     if (!matchCase)
@@ -107,13 +107,13 @@ int CKtGridCtrl::FindString(const std::string& text, int col, int startAfterRow,
         });
     const size_t c1 = col == -1 ? 0 : static_cast<size_t>(col - 1);
     const size_t c2 = col == -1 ? m_columns.size() : static_cast<size_t>(col);
-    constexpr size_t kAhead = 32; // as in the sort: rows' cells are blocks of their own
+    constexpr size_t kAhead = 32; // as in the sort: the rows' slots are scattered
     for (size_t i = static_cast<size_t>(std::max(startAfterRow, 0)); i < m_rows.size(); ++i) {
         if (i + kAhead < m_rows.size())
-            __builtin_prefetch(m_rows[i + kAhead].cells.data() + c1);
-        const std::vector<CKtGridCell>& cells = m_rows[i].cells;
+            __builtin_prefetch(&m_cellColumns[c1][m_rows[i + kAhead].slot]);
+        const uint32_t slot = m_rows[i].slot;
         for (size_t c = c1; c < c2; ++c) {
-            if (Matches(cells[c].text, wanted, partial != 0, matchCase != 0))
+            if (Matches(m_cellColumns[c][slot].text, wanted, partial != 0, matchCase != 0))
                 return static_cast<int>(i) + 1;
         }
     }
