@@ -29,6 +29,26 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// Passes over many rows touch each row's record and then its net's data, and
+// once the rows are sorted both lie all over memory. Asking for the record a
+// few rows ahead, and for its net's data (through the record, by then at hand)
+// a few rows nearer, keeps those waits overlapping. rowAt(i) is the grid row
+// of step i of the pass, count its length.
+constexpr int kRecordAhead = 16;
+constexpr int kNetAhead = 8;
+
+template <class RowAt> void PrefetchAhead(const CKtGridCtrl& grid, int i, int count, RowAt rowAt) {
+    if (i + kRecordAhead < count) {
+        __builtin_prefetch(grid.GetItemUserData(rowAt(i + kRecordAhead)));
+    }
+    if (i + kNetAhead < count) {
+        if (const auto* net =
+                static_cast<const CZuzOroriDBNet*>(grid.GetItemUserData(rowAt(i + kNetAhead)))) {
+            net->Prefetch();
+        }
+    }
+}
+
 // A message box shown from inside a grid callback: the grid validates
 // nothing while it is up.
 void GridMessage(CKtGridCtrl& grid, const std::string& text,
@@ -270,6 +290,7 @@ void CNetGridState::ResyncGrid(CKtGridCtrl* source, CKtGridCtrl* target) {
         target->SetItemRangeSelected(1, -1, filled, -1, 0);
     }
     for (int r = 1; r <= filled; ++r) {
+        PrefetchAhead(*source, r - 1, filled, [](int i) { return i + 1; });
         FillRow(*page, r, *RecordOf(*source, r));
     }
     page->AfterResync();
@@ -375,14 +396,20 @@ bool CNetGridState::InsertClassName(const std::string& name) {
     return true;
 }
 
-std::unordered_set<long> CNetGridState::SelectedNetIds(CKtGridCtrl& grid) const {
+std::vector<bool> CNetGridState::SelectedNetIds(CKtGridCtrl& grid) const {
     std::vector<int> rows;
     grid.GetSelectedRows(rows, 1, 1);
-    std::unordered_set<long> ids;
-    ids.reserve(rows.size());
-    for (int r : rows) {
-        if (CZuzOroriDBNet* net = RecordOf(grid, r)) {
-            ids.insert(net->GetId());
+    // Net ids are small and dense: one bit each, indexed by id.
+    std::vector<bool> ids;
+    const int count = static_cast<int>(rows.size());
+    for (int i = 0; i < count; ++i) {
+        PrefetchAhead(grid, i, count, [&](int k) { return rows[static_cast<size_t>(k)]; });
+        if (CZuzOroriDBNet* net = RecordOf(grid, rows[static_cast<size_t>(i)])) {
+            const auto id = static_cast<size_t>(std::max(net->GetId(), 0L));
+            if (id >= ids.size()) {
+                ids.resize(std::max(id + 1, ids.size() * 2));
+            }
+            ids[id] = true;
         }
     }
     return ids;
@@ -412,8 +439,14 @@ int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className
     // A pair's two nets keep one class: refuse when a partner outside the
     // selection would be left with another class. The selected ids are
     // gathered once, so the check stays linear in the selection.
-    const std::unordered_set<long> selectedIds = SelectedNetIds(grid);
+    const std::vector<bool> selectedIds = SelectedNetIds(grid);
+    auto isSelected = [&](long id) {
+        return id >= 0 && static_cast<size_t>(id) < selectedIds.size() &&
+               selectedIds[static_cast<size_t>(id)];
+    };
+    auto selectedRow = [&](int k) { return SelectedRows[static_cast<size_t>(k)]; };
     for (int i = 0; i < count; ++i) {
+        PrefetchAhead(grid, i, count, selectedRow);
         const int row = SelectedRows[i];
         CZuzOroriDBNet* net = RecordOf(grid, row);
         if (!net) {
@@ -423,7 +456,7 @@ int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className
         if (host.ZuzOroriDb->FindDiffPairOtherNet(net->GetId(), other) != 0) {
             continue;
         }
-        if (selectedIds.count(other.GetId())) {
+        if (isSelected(other.GetId())) {
             continue;
         }
         const std::string otherClass = other.GetNetClass();
@@ -450,15 +483,22 @@ int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className
         ChangeFlags[NetClassChanged] = true;
     }
 
+    bool changed = false;
     for (int i = 0; i < count; ++i) {
+        PrefetchAhead(grid, i, count, selectedRow);
         const int row = SelectedRows[i];
         CZuzOroriDBNet* net = RecordOf(grid, row);
         if (!net) {
             continue;
         }
-        MarkChanged(grid, 1);
+        changed = true;
         net->SetNetClass(className);
         grid.SetItem(className, row, 1);
+    }
+    // Marked once for all rows: marking shows the dialog's changed state,
+    // which the same flag gives whatever the number of rows.
+    if (changed) {
+        MarkChanged(grid, 1);
     }
     grid.Redraw();
     grid.AdjustColumnWidths();

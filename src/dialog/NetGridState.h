@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 class CKtGridCtrl;
@@ -144,7 +143,8 @@ public:
     bool NetIsSelected(long netId, CKtGridCtrl& grid) const;
     // The net ids of the selected rows, for checks that ask NetIsSelected for
     // many nets at once.
-    std::unordered_set<long> SelectedNetIds(CKtGridCtrl& grid) const;
+    // The selected rows' net ids as a set: element id is true.
+    std::vector<bool> SelectedNetIds(CKtGridCtrl& grid) const;
 
     // Class names: sorted by CStringEx::CompareNumNoCase without duplicates.
     // Returns whether the name was added.

@@ -36,6 +36,15 @@ ZdbNet* CZuzOroriDBNet::Data() const {
     return m_pDB->m_data->Net(m_id);
 }
 
+void CZuzOroriDBNet::Prefetch() const {
+    if (const ZdbNet* n = Data()) {
+        const char* bytes = reinterpret_cast<const char*>(n);
+        for (std::size_t at = 0; at < sizeof(ZdbNet); at += 64) {
+            __builtin_prefetch(bytes + at);
+        }
+    }
+}
+
 bool CZuzOroriDBNet::IsValid() const {
     return Data() != nullptr;
 }

@@ -55,6 +55,10 @@ public:
     // Equal ids denote the same net; 0 for an empty record.
     long GetId() const { return m_id; }
     CZuzOroriDB* GetDB() const { return m_pDB; }
+    // Asks the processor for the net's data ahead of use: passes over many
+    // records in an order of their own (sorted grid rows) call it a few
+    // records ahead so that memory waits overlap.
+    void Prefetch() const;
 
     std::string GetPCBNetName() const;
     // The stored name without a copy, for scans over many nets; valid until

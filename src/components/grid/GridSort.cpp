@@ -25,20 +25,11 @@ void CKtGridCtrl::MultiKeySortItems() {
     // compares texts, so large grids sort in time linear in their keys.
     grid_sort::SortKeys sortKeys;
     sortKeys.Reserve(static_cast<size_t>(n), static_cast<size_t>(n) * 12 * keys.size());
-    // Rows come in an order earlier sorts left, so their slots in the
-    // column stores are scattered; asking for rows a little ahead hides most
-    // of the wait for memory in large grids.
-    constexpr size_t kAhead = 32;
+    // The key columns are read side by side, each one contiguous block.
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (i + kAhead < m_rows.size()) {
-            const uint32_t ahead = m_rows[i + kAhead].slot;
-            for (const SortKey& key : keys)
-                __builtin_prefetch(&m_cellColumns[static_cast<size_t>(key.col - 1)][ahead]);
-        }
-        const Row& r = m_rows[i];
         for (const SortKey& key : keys) {
-            sortKeys.Append(CellAt(r, key.col).text, key.type, key.order == GRID_SORT_DESCENDING,
-                            key.blanksLast);
+            sortKeys.Append(m_cellColumns[static_cast<size_t>(key.col - 1)][i].text, key.type,
+                            key.order == GRID_SORT_DESCENDING, key.blanksLast);
         }
         sortKeys.EndRow();
     }
@@ -46,18 +37,15 @@ void CKtGridCtrl::MultiKeySortItems() {
     const std::vector<uint32_t> order = grid_sort::StableOrder(sortKeys);
 
     std::vector<int> newRowOf(static_cast<size_t>(n) + 1, 0);
-    std::vector<Row> sorted;
-    sorted.reserve(static_cast<size_t>(n));
     bool moved = false;
     for (int k = 0; k < n; ++k) {
         const int from = static_cast<int>(order[static_cast<size_t>(k)]);
         newRowOf[static_cast<size_t>(from) + 1] = k + 1;
         moved = moved || from != k;
-        sorted.push_back(std::move(m_rows[static_cast<size_t>(from)]));
     }
-    m_rows = std::move(sorted);
     if (!moved)
         return;
+    PermuteRows(order);
     ++m_rowsGeneration;
     auto follow = [&](int& row) {
         if (row >= 1 && row <= n)
@@ -71,6 +59,28 @@ void CKtGridCtrl::MultiKeySortItems() {
     Notify([&](IGridView& v) { v.OnRowsMoved(*this, newRowOf); });
     if (oldCurrent != m_currentRow)
         Notify([&](IGridView& v) { v.OnCurrentCellChanged(*this); });
+}
+
+void CKtGridCtrl::PermuteRows(const std::vector<uint32_t>& order) {
+    const size_t n = order.size();
+    std::vector<Row> rows;
+    rows.reserve(n);
+    for (uint32_t from : order)
+        rows.push_back(m_rows[from]);
+    m_rows = std::move(rows);
+    // Each column is gathered into the spare block, which then takes the old
+    // column's place as the spare for the next; the cells a row comes from
+    // are asked for a little ahead, since they lie all over the column.
+    constexpr size_t kAhead = 16;
+    for (auto& cells : m_cellColumns) {
+        m_spareColumn.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            if (k + kAhead < n)
+                __builtin_prefetch(&cells[order[k + kAhead]]);
+            m_spareColumn[k] = std::move(cells[order[k]]);
+        }
+        cells.swap(m_spareColumn);
+    }
 }
 
 namespace {
@@ -107,13 +117,9 @@ int CKtGridCtrl::FindString(const std::string& text, int col, int startAfterRow,
         });
     const size_t c1 = col == -1 ? 0 : static_cast<size_t>(col - 1);
     const size_t c2 = col == -1 ? m_columns.size() : static_cast<size_t>(col);
-    constexpr size_t kAhead = 32; // as in the sort: the rows' slots are scattered
     for (size_t i = static_cast<size_t>(std::max(startAfterRow, 0)); i < m_rows.size(); ++i) {
-        if (i + kAhead < m_rows.size())
-            __builtin_prefetch(&m_cellColumns[c1][m_rows[i + kAhead].slot]);
-        const uint32_t slot = m_rows[i].slot;
         for (size_t c = c1; c < c2; ++c) {
-            if (Matches(m_cellColumns[c][slot].text, wanted, partial != 0, matchCase != 0))
+            if (Matches(m_cellColumns[c][i].text, wanted, partial != 0, matchCase != 0))
                 return static_cast<int>(i) + 1;
         }
     }
