@@ -122,10 +122,10 @@ class GridSortKeyShapes : public testing::TestWithParam<size_t> {};
 
 TEST_P(GridSortKeyShapes, MatchesAStableSortAtEverySize) {
     const Shape& shape = Shapes()[GetParam()];
-    // Sizes on both sides of each change of method: insertion, the in-cache
-    // byte passes, and the split of ranges larger than the cache.
-    const size_t sizes[] = {0,  1,    2,    31,   32,    33,    47,    48,
-                            49, 1023, 1024, 1025, 16383, 16384, 16385, 100000};
+    // Sizes on both sides of the change from insertion to byte passes, and
+    // up to large ranges split several times over.
+    const size_t sizes[] = {0,  1,    2,    47,   48,    49,    63,    64,
+                            65, 1023, 1024, 1025, 16383, 16384, 16385, 100000};
     for (size_t size : sizes) {
         for (bool descending : {false, true}) {
             // Descending keys bring the high bytes; the largest size adds

@@ -125,10 +125,13 @@ unsigned char* PutBytes(unsigned char* out, const unsigned char* p, const unsign
 //
 // Most significant chunk first: the positions are ordered by eight key bytes
 // at a time, and each run that agrees on them goes on with the next eight.
-// Ordering one chunk splits a large range on its most significant varying
-// byte until the pieces fit the processor's cache, and sorts the pieces
-// least significant byte first there: a pass over a range larger than the
-// cache costs several times one over a cached range.
+// Ordering a range by one chunk costs only a few passes over it whatever its
+// size: chunks that differ in one or two bytes get one counting pass and a
+// pass a byte, least significant first; chunks that differ in more are split
+// on their most significant varying byte, and each part goes on with the
+// bytes that vary within it. A part soon fits the cache, and its passes stay
+// there; eight passes over a range larger than the cache cost many times the
+// same over a cached one.
 
 struct Item {
     uint64_t chunk;    // eight key bytes from the current depth, big-endian, 0 past the end
@@ -137,10 +140,19 @@ struct Item {
 };
 static_assert(sizeof(Item) == 16, "small items keep more of a range in the cache");
 
-// Items in a range this size, and as many in the scratch, fit a core's
-// second-level cache, so its byte passes need not wait for memory.
-constexpr size_t kCachedItems = 16 * 1024;
-constexpr size_t kInsertionItems = 32;
+constexpr size_t kInsertionItems = 64;
+// Keys read this many items ahead arrive from memory in time.
+constexpr size_t kLoadAhead = 32;
+// Chunks that vary in more bytes than this are split rather than given a
+// pass for each.
+constexpr int kMostPasses = 2;
+
+int VaryingBytes(uint64_t varying) {
+    int bytes = 0;
+    for (; varying != 0; varying >>= 8)
+        bytes += (varying & 0xff) != 0;
+    return bytes;
+}
 
 class ChunkSorter {
 public:
@@ -155,7 +167,7 @@ private:
     // Orders data[0, count) by chunk, stably, where only the bits of
     // `varying` differ between chunks; tmp is as large and is clobbered.
     void SortChunks(Item* data, Item* tmp, size_t count, uint64_t varying);
-    void SortChunksInCache(Item* data, Item* tmp, size_t count, uint64_t varying);
+    void SortChunksByPasses(Item* data, Item* tmp, size_t count, uint64_t varying);
     void SortChunksBySplitting(Item* data, Item* tmp, size_t count, uint64_t varying);
 
     const unsigned char* m_bytes;
@@ -198,6 +210,13 @@ void ChunkSorter::Sort(Item* items, Item* scratch, size_t count) {
         uint64_t varying = 0;
         const uint64_t firstChunk = begin[0].chunk = LoadChunk(begin[0], range.depth);
         for (size_t i = 1; i < range.count; ++i) {
+            // Past the first split the keys are read in an order of their
+            // own; asking for them ahead overlaps the waits for memory.
+            if (i + kLoadAhead < range.count) {
+                const Item& ahead = begin[i + kLoadAhead];
+                __builtin_prefetch(m_lengths + ahead.position);
+                __builtin_prefetch(m_bytes + ahead.offset + range.depth);
+            }
             begin[i].chunk = LoadChunk(begin[i], range.depth);
             varying |= begin[i].chunk ^ firstChunk;
         }
@@ -230,15 +249,15 @@ void ChunkSorter::SortChunks(Item* data, Item* tmp, size_t count, uint64_t varyi
                 data[j] = data[j - 1];
             data[j] = item;
         }
-    } else if (count <= kCachedItems) {
-        SortChunksInCache(data, tmp, count, varying);
+    } else if (VaryingBytes(varying) <= kMostPasses) {
+        SortChunksByPasses(data, tmp, count, varying);
     } else {
         SortChunksBySplitting(data, tmp, count, varying);
     }
 }
 
 // Least significant byte first, one pass a byte that varies.
-void ChunkSorter::SortChunksInCache(Item* data, Item* tmp, size_t count, uint64_t varying) {
+void ChunkSorter::SortChunksByPasses(Item* data, Item* tmp, size_t count, uint64_t varying) {
     std::array<int, 8> shifts;
     int passes = 0;
     for (int shift = 0; shift < 64; shift += 8) {
@@ -286,13 +305,22 @@ void ChunkSorter::SortChunksBySplitting(Item* data, Item* tmp, size_t count, uin
         tmp[next[(data[i].chunk >> shift) & 0xff]++] = data[i];
     const uint64_t below = varying & ((uint64_t{1} << shift) - 1);
     for (size_t b = 0; b < 256; ++b) {
-        const size_t first = start[b];
-        const size_t size = start[b + 1] - first;
+        Item* const part = tmp + start[b];
+        const size_t size = start[b + 1] - start[b];
         if (size == 0)
             continue;
-        if (size > 1 && below != 0)
-            SortChunks(tmp + first, data + first, size, below);
-        std::memcpy(data + first, tmp + first, size * sizeof(Item));
+        // Bytes that vary in the range are often alike within a part (the
+        // rest of a bus name after its first letter): only the part's own
+        // differences cost passes.
+        uint64_t partVarying = 0;
+        if (below != 0) {
+            for (size_t i = 1; i < size; ++i)
+                partVarying |= part[i].chunk ^ part[0].chunk;
+            partVarying &= below;
+        }
+        if (partVarying != 0)
+            SortChunks(part, data + start[b], size, partVarying);
+        std::memcpy(data + start[b], part, size * sizeof(Item));
     }
 }
 
