@@ -294,17 +294,25 @@ void ChunkSorter::SortChunksByPasses(Item* data, Item* tmp, size_t count, uint64
 // then sorted on the bytes below it, while it is still in the cache.
 void ChunkSorter::SortChunksBySplitting(Item* data, Item* tmp, size_t count, uint64_t varying) {
     const int shift = (63 - std::countl_zero(varying)) & ~7;
-    std::array<size_t, 257> start{};
-    for (size_t i = 0; i < count; ++i)
-        ++start[((data[i].chunk >> shift) & 0xff) + 1];
-    for (size_t b = 1; b <= 256; ++b)
+    // Most ranges hold a few values of the byte split on: only the span
+    // from the lowest to the highest is walked.
+    std::array<uint32_t, 257> start{};
+    unsigned low = 255, high = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned b = (data[i].chunk >> shift) & 0xff;
+        ++start[b + 1];
+        low = std::min(low, b);
+        high = std::max(high, b);
+    }
+    for (unsigned b = low + 1; b <= high + 1; ++b)
         start[b] += start[b - 1];
-    std::array<size_t, 256> next;
-    std::copy(start.begin(), start.end() - 1, next.begin());
+    std::array<uint32_t, 256> next;
+    for (unsigned b = low; b <= high; ++b)
+        next[b] = start[b];
     for (size_t i = 0; i < count; ++i)
         tmp[next[(data[i].chunk >> shift) & 0xff]++] = data[i];
     const uint64_t below = varying & ((uint64_t{1} << shift) - 1);
-    for (size_t b = 0; b < 256; ++b) {
+    for (unsigned b = low; b <= high; ++b) {
         Item* const part = tmp + start[b];
         const size_t size = start[b + 1] - start[b];
         if (size == 0)
