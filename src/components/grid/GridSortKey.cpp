@@ -5,6 +5,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <span>
 #include <utility>
 
 #include "components/grid/GridTypes.h"
@@ -119,64 +122,227 @@ unsigned char* PutBytes(unsigned char* out, const unsigned char* p, const unsign
 }
 
 // --- The radix sort -----------------------------------------------------
+//
+// Most significant chunk first: the positions are ordered by eight key bytes
+// at a time, and each run that agrees on them goes on with the next eight.
+// Ordering a range by one chunk costs only a few passes over it whatever its
+// size: chunks that differ in one or two bytes get one counting pass and a
+// pass a byte, least significant first; chunks that differ in more are split
+// on their most significant varying byte, and each part goes on with the
+// bytes that vary within it. A part soon fits the cache, and its passes stay
+// there; eight passes over a range larger than the cache cost many times the
+// same over a cached one.
 
 struct Item {
-    uint64_t chunk;           // eight key bytes from the current depth, big-endian
-    const unsigned char* key; // the row's key, carried along so runs read no index
-    uint32_t length;          // a row's key is a few bytes a character of its texts
-    uint32_t row;
+    uint64_t chunk;    // eight key bytes from the current depth, big-endian, 0 past the end
+    uint32_t offset;   // where the key starts among the keys' bytes
+    uint32_t position; // what the sort returns; also indexes the key lengths
+};
+static_assert(sizeof(Item) == 16, "small items keep more of a range in the cache");
+
+constexpr size_t kInsertionItems = 64;
+// Keys read this many items ahead arrive from memory in time.
+constexpr size_t kLoadAhead = 32;
+// Chunks that vary in more bytes than this are split rather than given a
+// pass for each.
+constexpr int kMostPasses = 2;
+
+int VaryingBytes(uint64_t varying) {
+    int bytes = 0;
+    for (; varying != 0; varying >>= 8)
+        bytes += (varying & 0xff) != 0;
+    return bytes;
+}
+
+class ChunkSorter {
+public:
+    ChunkSorter(const unsigned char* bytes, const uint32_t* lengths)
+        : m_bytes(bytes), m_lengths(lengths) {}
+
+    // Orders items[0, count) by key, stably; scratch holds as many items.
+    void Sort(Item* items, Item* scratch, size_t count);
+
+private:
+    uint64_t LoadChunk(const Item& item, size_t depth) const;
+    // Orders data[0, count) by chunk, stably, where only the bits of
+    // `varying` differ between chunks; tmp is as large and is clobbered.
+    void SortChunks(Item* data, Item* tmp, size_t count, uint64_t varying);
+    void SortChunksByPasses(Item* data, Item* tmp, size_t count, uint64_t varying);
+    void SortChunksBySplitting(Item* data, Item* tmp, size_t count, uint64_t varying);
+
+    const unsigned char* m_bytes;
+    const uint32_t* m_lengths;
+    // Counts of the byte passes, kept so that a range zeroes only the ones
+    // it uses.
+    std::array<std::array<uint32_t, 256>, 8> m_counts;
+    struct Range {
+        size_t first, count, depth;
+    };
+    std::vector<Range> m_pending;
 };
 
-uint64_t LoadChunk(const Item& item, size_t at) {
-    if (at >= item.length)
+uint64_t ChunkSorter::LoadChunk(const Item& item, size_t depth) const {
+    const size_t length = m_lengths[item.position];
+    if (depth >= length)
         return 0;
-    unsigned char bytes[8] = {};
-    std::memcpy(bytes, item.key + at, std::min<size_t>(8, item.length - at));
+    const unsigned char* p = m_bytes + item.offset + depth;
+    const size_t available = length - depth;
+    if (available >= 8) {
+        uint64_t value;
+        std::memcpy(&value, p, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            value = __builtin_bswap64(value);
+        return value;
+    }
     uint64_t value = 0;
-    for (unsigned char b : bytes)
-        value = value << 8 | b;
+    for (size_t i = 0; i < available; ++i)
+        value |= uint64_t{p[i]} << (56 - 8 * i);
     return value;
 }
 
-// Stable: equal chunks keep their order.
-void SortByChunk(Item* items, Item* scratch, size_t count) {
-    if (count <= 48) {
-        for (size_t i = 1; i < count; ++i) {
-            const Item item = items[i];
-            size_t j = i;
-            for (; j > 0 && items[j - 1].chunk > item.chunk; --j)
-                items[j] = items[j - 1];
-            items[j] = item;
+void ChunkSorter::Sort(Item* items, Item* scratch, size_t count) {
+    m_pending.clear();
+    m_pending.push_back({0, count, 0});
+    while (!m_pending.empty()) {
+        const Range range = m_pending.back();
+        m_pending.pop_back();
+        Item* const begin = items + range.first;
+        uint64_t varying = 0;
+        const uint64_t firstChunk = begin[0].chunk = LoadChunk(begin[0], range.depth);
+        for (size_t i = 1; i < range.count; ++i) {
+            // Past the first split the keys are read in an order of their
+            // own; asking for them ahead overlaps the waits for memory.
+            if (i + kLoadAhead < range.count) {
+                const Item& ahead = begin[i + kLoadAhead];
+                __builtin_prefetch(m_lengths + ahead.position);
+                __builtin_prefetch(m_bytes + ahead.offset + range.depth);
+            }
+            begin[i].chunk = LoadChunk(begin[i], range.depth);
+            varying |= begin[i].chunk ^ firstChunk;
         }
-        return;
+        // Key bytes are never 0, so a chunk whose last byte is 0 holds the end
+        // of its key, and one whose last byte is not may have more after it.
+        const size_t next = range.depth + 8;
+        if (varying == 0) {
+            if ((firstChunk & 0xff) != 0)
+                m_pending.push_back({range.first, range.count, next});
+            continue;
+        }
+        SortChunks(begin, scratch + range.first, range.count, varying);
+        for (size_t i = 0; i < range.count;) {
+            size_t j = i + 1;
+            while (j < range.count && begin[j].chunk == begin[i].chunk)
+                ++j;
+            if (j - i > 1 && (begin[i].chunk & 0xff) != 0)
+                m_pending.push_back({range.first + i, j - i, next});
+            i = j;
+        }
     }
-    if (count < 1024) {
-        std::stable_sort(items, items + count,
-                         [](const Item& a, const Item& b) { return a.chunk < b.chunk; });
-        return;
+}
+
+void ChunkSorter::SortChunks(Item* data, Item* tmp, size_t count, uint64_t varying) {
+    if (count <= kInsertionItems) {
+        for (size_t i = 1; i < count; ++i) {
+            const Item item = data[i];
+            size_t j = i;
+            for (; j > 0 && data[j - 1].chunk > item.chunk; --j)
+                data[j] = data[j - 1];
+            data[j] = item;
+        }
+    } else if (VaryingBytes(varying) <= kMostPasses) {
+        SortChunksByPasses(data, tmp, count, varying);
+    } else {
+        SortChunksBySplitting(data, tmp, count, varying);
     }
-    // Least significant byte first; a byte that all items share needs no pass.
-    std::array<std::array<uint32_t, 256>, 8> counts{};
+}
+
+// Least significant byte first, one pass a byte that varies.
+void ChunkSorter::SortChunksByPasses(Item* data, Item* tmp, size_t count, uint64_t varying) {
+    std::array<int, 8> shifts;
+    int passes = 0;
+    for (int shift = 0; shift < 64; shift += 8) {
+        if ((varying >> shift) & 0xff) {
+            m_counts[static_cast<size_t>(passes)].fill(0);
+            shifts[static_cast<size_t>(passes++)] = shift;
+        }
+    }
     for (size_t i = 0; i < count; ++i) {
-        const uint64_t chunk = items[i].chunk;
-        for (int b = 0; b < 8; ++b)
-            ++counts[b][(chunk >> (8 * b)) & 0xff];
+        const uint64_t chunk = data[i].chunk;
+        for (int p = 0; p < passes; ++p)
+            ++m_counts[static_cast<size_t>(p)][(chunk >> shifts[static_cast<size_t>(p)]) & 0xff];
     }
-    Item* from = items;
-    Item* to = scratch;
-    for (int b = 0; b < 8; ++b) {
-        std::array<uint32_t, 256>& c = counts[b];
-        if (c[(from[0].chunk >> (8 * b)) & 0xff] == count)
+    Item* from = data;
+    Item* to = tmp;
+    for (int p = 0; p < passes; ++p) {
+        std::array<uint32_t, 256>& c = m_counts[static_cast<size_t>(p)];
+        const int shift = shifts[static_cast<size_t>(p)];
+        // A byte that varies in the whole range may not within this part.
+        if (c[(from[0].chunk >> shift) & 0xff] == count)
             continue;
         uint32_t sum = 0;
         for (uint32_t& n : c)
             sum += std::exchange(n, sum);
         for (size_t i = 0; i < count; ++i)
-            to[c[(from[i].chunk >> (8 * b)) & 0xff]++] = from[i];
+            to[c[(from[i].chunk >> shift) & 0xff]++] = from[i];
         std::swap(from, to);
     }
-    if (from != items)
-        std::copy(from, from + count, items);
+    if (from != data)
+        std::memcpy(data, from, count * sizeof(Item));
+}
+
+// One stable split on the most significant byte that varies; each part is
+// then sorted on the bytes below it, while it is still in the cache.
+void ChunkSorter::SortChunksBySplitting(Item* data, Item* tmp, size_t count, uint64_t varying) {
+    const int shift = (63 - std::countl_zero(varying)) & ~7;
+    // Most ranges hold a few values of the byte split on: only the span
+    // from the lowest to the highest is walked.
+    std::array<uint32_t, 257> start{};
+    unsigned low = 255, high = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned b = (data[i].chunk >> shift) & 0xff;
+        ++start[b + 1];
+        low = std::min(low, b);
+        high = std::max(high, b);
+    }
+    for (unsigned b = low + 1; b <= high + 1; ++b)
+        start[b] += start[b - 1];
+    std::array<uint32_t, 256> next;
+    for (unsigned b = low; b <= high; ++b)
+        next[b] = start[b];
+    for (size_t i = 0; i < count; ++i)
+        tmp[next[(data[i].chunk >> shift) & 0xff]++] = data[i];
+    const uint64_t below = varying & ((uint64_t{1} << shift) - 1);
+    for (unsigned b = low; b <= high; ++b) {
+        Item* const part = tmp + start[b];
+        const size_t size = start[b + 1] - start[b];
+        if (size == 0)
+            continue;
+        // Bytes that vary in the range are often alike within a part (the
+        // rest of a bus name after its first letter): only the part's own
+        // differences cost passes.
+        uint64_t partVarying = 0;
+        if (below != 0) {
+            for (size_t i = 1; i < size; ++i)
+                partVarying |= part[i].chunk ^ part[0].chunk;
+            partVarying &= below;
+        }
+        if (partVarying != 0)
+            SortChunks(part, data + start[b], size, partVarying);
+        std::memcpy(data + start[b], part, size * sizeof(Item));
+    }
+}
+
+// Plain byte order of whole keys, for key bytes too many for the offsets of
+// the radix sort's items.
+std::vector<uint32_t> StableOrderByComparing(const SortKeys& keys,
+                                             std::span<const uint32_t> keyOf) {
+    std::vector<uint32_t> order(keyOf.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        return keys.Key(keyOf[a]) < keys.Key(keyOf[b]);
+    });
+    return order;
 }
 
 } // namespace
@@ -215,44 +381,35 @@ void SortKeys::Append(std::string_view text, int sortType, bool descending, bool
     m_used += static_cast<size_t>(out - first);
 }
 
-std::vector<uint32_t> StableOrder(const SortKeys& keys) {
-    const size_t n = keys.Count();
-    std::vector<Item> items(n);
-    std::vector<Item> scratch(n);
-    for (size_t i = 0; i < n; ++i)
-        items[i] = Item{0, keys.Data() + keys.Start(i), static_cast<uint32_t>(keys.Length(i)),
-                        static_cast<uint32_t>(i)};
-
-    // Most significant chunk first: each run of rows whose keys agree so far
-    // is ordered by its next eight bytes, until the keys end.
-    struct Range {
-        size_t first, last; // [first, last)
-        size_t depth;       // key bytes already ordered
-    };
-    std::vector<Range> pending{{0, n, 0}};
-    while (!pending.empty()) {
-        const Range range = pending.back();
-        pending.pop_back();
-        Item* const begin = items.data() + range.first;
-        const size_t count = range.last - range.first;
-        for (size_t i = 0; i < count; ++i)
-            begin[i].chunk = LoadChunk(begin[i], range.depth);
-        SortByChunk(begin, scratch.data() + range.first, count);
-        const size_t next = range.depth + 8;
-        for (size_t i = 0; i < count;) {
-            size_t j = i + 1;
-            bool continues = begin[i].length > next;
-            for (; j < count && begin[j].chunk == begin[i].chunk; ++j)
-                continues = continues || begin[j].length > next;
-            if (j - i > 1 && continues)
-                pending.push_back({range.first + i, range.first + j, next});
-            i = j;
-        }
+std::vector<uint32_t> StableOrder(const SortKeys& keys, std::span<const uint32_t> keyOf) {
+    const size_t n = keyOf.size();
+    if (n == 0)
+        return {};
+    if (keys.Start(keys.Count()) > std::numeric_limits<uint32_t>::max())
+        return StableOrderByComparing(keys, keyOf);
+    // Left uninitialised: every element is written before it is read, and
+    // zeroing megabytes only to overwrite them costs a pass of its own.
+    auto items = std::make_unique_for_overwrite<Item[]>(n);
+    auto scratch = std::make_unique_for_overwrite<Item[]>(n);
+    auto lengths = std::make_unique_for_overwrite<uint32_t[]>(n);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t key = keyOf[i];
+        items[i].offset = static_cast<uint32_t>(keys.Start(key));
+        items[i].position = static_cast<uint32_t>(i);
+        lengths[i] = static_cast<uint32_t>(keys.Length(key));
     }
+    ChunkSorter(keys.Data(), lengths.get()).Sort(items.get(), scratch.get(), n);
     std::vector<uint32_t> order(n);
     for (size_t i = 0; i < n; ++i)
-        order[i] = items[i].row;
+        order[i] = items[i].position;
     return order;
+}
+
+std::vector<uint32_t> StableOrder(const SortKeys& keys) {
+    std::vector<uint32_t> keyOf(keys.Count());
+    for (size_t i = 0; i < keyOf.size(); ++i)
+        keyOf[i] = static_cast<uint32_t>(i);
+    return StableOrder(keys, keyOf);
 }
 
 } // namespace grid_sort

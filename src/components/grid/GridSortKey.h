@@ -11,6 +11,7 @@
 // or above (descending) every byte a text can give.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -45,5 +46,9 @@ private:
 
 // The row indexes in key order; rows with equal keys keep their order.
 std::vector<uint32_t> StableOrder(const SortKeys& keys);
+// The positions 0..keyOf.size()-1 in key order, where position i has the key
+// keys.Key(keyOf[i]); positions with equal keys keep their order. Keys that no
+// position names are ignored; every keyOf[i] must be below keys.Count().
+std::vector<uint32_t> StableOrder(const SortKeys& keys, std::span<const uint32_t> keyOf);
 
 } // namespace grid_sort
