@@ -1,5 +1,6 @@
 // Set-up, content and the update locks of the grid.
 #include "components/grid/GridCtrl.h"
+#include "components/grid/GridSortKey.h"
 
 #include <algorithm>
 

@@ -8,6 +8,7 @@
 // page's callbacks in the order a real control runs them, and shows it through
 // an IGridView that reads cells directly.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ enum class GridCommitResult {
     Refused,  // the validation refused; the editor stays open with the text
     Ignored,  // nothing was committed: no editor, or validation is suspended
 };
+
+namespace grid_sort {
+class SortKeys;
+}
 
 class CKtGridCtrl : public CWnd {
 public:
@@ -349,7 +354,9 @@ private:
     // Cells column by column, in row order: a pass down a column (sort keys,
     // searches, refills) reads or writes one contiguous block.
     std::vector<std::vector<CKtGridCell>> m_cellColumns;
-    std::vector<CKtGridCell> m_spareColumn; // reused by every permutation
+    std::vector<CKtGridCell> m_spareColumn;              // reused by every permutation
+    std::vector<Row> m_spareRows;                        // likewise
+    std::unique_ptr<grid_sort::SortKeys> m_sortKeyBytes; // kept from sort to sort
     std::vector<CKtGridCover> m_covers;
     std::vector<GridComboFillFunc> m_comboFills;
     std::vector<GridSpinCheckFunc> m_spinChecks;

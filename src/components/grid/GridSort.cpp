@@ -23,7 +23,10 @@ void CKtGridCtrl::MultiKeySortItems() {
     // Each row's key texts become one byte string, once per sort, that orders
     // as the comparison of every key in turn would; the radix sort then never
     // compares texts, so large grids sort in time linear in their keys.
-    grid_sort::SortKeys sortKeys;
+    if (!m_sortKeyBytes)
+        m_sortKeyBytes = std::make_unique<grid_sort::SortKeys>();
+    grid_sort::SortKeys& sortKeys = *m_sortKeyBytes;
+    sortKeys.Clear();
     sortKeys.Reserve(static_cast<size_t>(n), static_cast<size_t>(n) * 12 * keys.size());
     // The key columns are read side by side, each one contiguous block.
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -63,15 +66,14 @@ void CKtGridCtrl::MultiKeySortItems() {
 
 void CKtGridCtrl::PermuteRows(const std::vector<uint32_t>& order) {
     const size_t n = order.size();
-    std::vector<Row> rows;
-    rows.reserve(n);
-    for (uint32_t from : order)
-        rows.push_back(m_rows[from]);
-    m_rows = std::move(rows);
+    m_spareRows.resize(n);
+    for (size_t k = 0; k < n; ++k)
+        m_spareRows[k] = m_rows[order[k]];
+    m_rows.swap(m_spareRows);
     // Each column is gathered into the spare block, which then takes the old
     // column's place as the spare for the next; the cells a row comes from
     // are asked for a little ahead, since they lie all over the column.
-    constexpr size_t kAhead = 16;
+    constexpr size_t kAhead = 48;
     for (auto& cells : m_cellColumns) {
         m_spareColumn.resize(n);
         for (size_t k = 0; k < n; ++k) {

@@ -29,6 +29,12 @@ public:
     // Ends the row being built; the next Append starts the next row.
     void EndRow() { m_start.push_back(m_used); }
     void Reserve(size_t rows, size_t bytes);
+    // Forgets every key but keeps the memory, so that one SortKeys reused
+    // for sort after sort neither allocates nor clears its buffers again.
+    void Clear() {
+        m_used = 0;
+        m_start.assign(1, 0);
+    }
 
     size_t Count() const { return m_start.size() - 1; }
     size_t Start(size_t row) const { return m_start[row]; }
