@@ -102,7 +102,7 @@ int CKtGridCtrl::AddColumn(const std::string& heading, int widthPixels) {
     for (Row& r : m_rows)
         SyncSelection(r);
     m_columns.push_back(column);
-    m_cellColumns.emplace_back(m_rows.size(), CKtGridCell{{}, column.format, false});
+    m_cellColumns.emplace_back(m_slotCount, CKtGridCell{{}, column.format, false});
     const int col = GetColCount();
     Notify([&](IGridView& v) { v.OnColumnsInserted(*this, col, 1); });
     return col;
@@ -301,10 +301,25 @@ bool CKtGridCtrl::ValidCell(int row, int col) const {
     return row >= 1 && row <= GetRowCount() && col >= 1 && col <= GetColCount();
 }
 
-CKtGridCtrl::Row CKtGridCtrl::NewRow() const {
+CKtGridCtrl::Row CKtGridCtrl::NewRow() {
     Row r;
     r.selectionEpoch = m_selectionEpoch; // unselected whatever the epoch holds
+    if (!m_freeSlots.empty()) {
+        // A released slot's cells were reset to the columns' formats then.
+        r.slot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+        return r;
+    }
+    r.slot = m_slotCount++;
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        m_cellColumns[c].push_back(CKtGridCell{{}, m_columns[c].format, false});
     return r;
+}
+
+void CKtGridCtrl::ReleaseSlot(uint32_t slot) {
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        m_cellColumns[c][slot] = CKtGridCell{{}, m_columns[c].format, false};
+    m_freeSlots.push_back(slot);
 }
 
 void CKtGridCtrl::EnsureRows(int count) {
@@ -318,9 +333,8 @@ void CKtGridCtrl::EnsureRows(int count) {
         for (auto& cells : m_cellColumns)
             cells.reserve(capacity);
     }
-    for (size_t c = 0; c < m_columns.size(); ++c)
-        m_cellColumns[c].resize(static_cast<size_t>(count), NewCell(c));
-    m_rows.resize(static_cast<size_t>(count), NewRow());
+    while (GetRowCount() < count)
+        m_rows.push_back(NewRow());
     ++m_rowsGeneration;
     Notify([&](IGridView& v) { v.OnRowsInserted(*this, first, count - first + 1); });
 }
@@ -331,8 +345,6 @@ int CKtGridCtrl::AddRow(int row) {
         return GetRowCount();
     }
     m_rows.insert(m_rows.begin() + (row - 1), NewRow());
-    for (size_t c = 0; c < m_columns.size(); ++c)
-        m_cellColumns[c].insert(m_cellColumns[c].begin() + (row - 1), NewCell(c));
     ++m_rowsGeneration;
     ShiftForInsert(row);
     if (m_currentRow >= row)
@@ -368,8 +380,16 @@ int CKtGridCtrl::DeleteRows(int first, int last) {
         if (SelectedCellsOf(r) > 0)
             --m_selectedRowCount;
     }
-    for (auto& cells : m_cellColumns)
-        cells.erase(cells.begin() + (first - 1), cells.begin() + last);
+    if (m_rows.empty()) {
+        // An emptied grid starts its slots afresh, so a refill lies in order.
+        for (auto& cells : m_cellColumns)
+            cells.clear();
+        m_freeSlots.clear();
+        m_slotCount = 0;
+    } else {
+        for (const Row& r : removed)
+            ReleaseSlot(r.slot);
+    }
     ShiftForDelete(first, last);
     auto shift = [&](int& row) {
         if (row > last)

@@ -270,9 +270,10 @@ protected:
     void OnSize(int cx, int cy) override;
 
 private:
-    // A row's own state; its cells are at the row's index in every column
-    // store, which sorts, inserts and deletes keep in row order.
+    // A row's cells live in the column stores at the row's slot; rows move
+    // (sorts, inserts) by moving this small record, never their cells.
     struct Row {
+        uint32_t slot = 0;
         void* userData = nullptr;
         // The selection epoch the row's cells were last brought up to; an
         // older row has the selection the current epoch began with.
@@ -298,18 +299,16 @@ private:
     bool TakeFocus();
     Row& RowAt(int row) { return m_rows[static_cast<size_t>(row - 1)]; }
     const Row& RowAt(int row) const { return m_rows[static_cast<size_t>(row - 1)]; }
-    Row NewRow() const;
-    size_t IndexOf(const Row& r) const { return static_cast<size_t>(&r - m_rows.data()); }
-    // r must be one of m_rows.
+    // A row with a slot of empty cells in the columns' formats.
+    Row NewRow();
+    void ReleaseSlot(uint32_t slot);
     CKtGridCell& CellAt(const Row& r, int col) {
-        return m_cellColumns[static_cast<size_t>(col - 1)][IndexOf(r)];
+        return m_cellColumns[static_cast<size_t>(col - 1)][r.slot];
     }
     const CKtGridCell& CellAt(const Row& r, int col) const {
-        return m_cellColumns[static_cast<size_t>(col - 1)][IndexOf(r)];
+        return m_cellColumns[static_cast<size_t>(col - 1)][r.slot];
     }
-    CKtGridCell NewCell(size_t col) const { return CKtGridCell{{}, m_columns[col].format, false}; }
-    // Puts the rows (and their cells) in the order given: row order[k] + 1
-    // becomes row k + 1.
+    // Puts the rows in the order given: row order[k] + 1 becomes row k + 1.
     void PermuteRows(const std::vector<uint32_t>& order);
     void EnsureRows(int count);
     // Selecting all rows or none starts a new selection epoch instead of
@@ -351,10 +350,13 @@ private:
 
     std::vector<CKtGridColumn> m_columns;
     std::vector<Row> m_rows;
-    // Cells column by column, in row order: a pass down a column (sort keys,
-    // searches, refills) reads or writes one contiguous block.
+    // Cells column by column, each column indexed by slot: a pass over the
+    // cells in slot order (the sort keys) reads contiguous blocks whatever
+    // order sorts have put the rows in, and a sort moves no cell at all.
     std::vector<std::vector<CKtGridCell>> m_cellColumns;
-    std::vector<CKtGridCell> m_spareColumn;              // reused by every permutation
+    std::vector<uint32_t> m_freeSlots;                   // slots of deleted rows, for reuse
+    uint32_t m_slotCount = 0;                            // slots each column store holds
+    std::vector<uint32_t> m_sortSlots;                   // the rows' slots, for each sort
     std::vector<Row> m_spareRows;                        // likewise
     std::unique_ptr<grid_sort::SortKeys> m_sortKeyBytes; // kept from sort to sort
     std::vector<CKtGridCover> m_covers;

@@ -28,16 +28,20 @@ void CKtGridCtrl::MultiKeySortItems() {
     grid_sort::SortKeys& sortKeys = *m_sortKeyBytes;
     sortKeys.Clear();
     sortKeys.Reserve(static_cast<size_t>(n), static_cast<size_t>(n) * 12 * keys.size());
-    // The key columns are read side by side, each one contiguous block.
-    for (size_t i = 0; i < m_rows.size(); ++i) {
+    // Keys are built slot by slot, each key column read as one contiguous
+    // block, and the sort then takes each row's key by its slot.
+    for (uint32_t slot = 0; slot < m_slotCount; ++slot) {
         for (const SortKey& key : keys) {
-            sortKeys.Append(m_cellColumns[static_cast<size_t>(key.col - 1)][i].text, key.type,
+            sortKeys.Append(m_cellColumns[static_cast<size_t>(key.col - 1)][slot].text, key.type,
                             key.order == GRID_SORT_DESCENDING, key.blanksLast);
         }
         sortKeys.EndRow();
     }
+    m_sortSlots.resize(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_sortSlots[i] = m_rows[i].slot;
     // Stable: rows equal in every key keep the order they had.
-    const std::vector<uint32_t> order = grid_sort::StableOrder(sortKeys);
+    const std::vector<uint32_t> order = grid_sort::StableOrder(sortKeys, m_sortSlots);
 
     std::vector<int> newRowOf(static_cast<size_t>(n) + 1, 0);
     bool moved = false;
@@ -70,19 +74,6 @@ void CKtGridCtrl::PermuteRows(const std::vector<uint32_t>& order) {
     for (size_t k = 0; k < n; ++k)
         m_spareRows[k] = m_rows[order[k]];
     m_rows.swap(m_spareRows);
-    // Each column is gathered into the spare block, which then takes the old
-    // column's place as the spare for the next; the cells a row comes from
-    // are asked for a little ahead, since they lie all over the column.
-    constexpr size_t kAhead = 48;
-    for (auto& cells : m_cellColumns) {
-        m_spareColumn.resize(n);
-        for (size_t k = 0; k < n; ++k) {
-            if (k + kAhead < n)
-                __builtin_prefetch(&cells[order[k + kAhead]]);
-            m_spareColumn[k] = std::move(cells[order[k]]);
-        }
-        cells.swap(m_spareColumn);
-    }
 }
 
 namespace {
@@ -119,9 +110,13 @@ int CKtGridCtrl::FindString(const std::string& text, int col, int startAfterRow,
         });
     const size_t c1 = col == -1 ? 0 : static_cast<size_t>(col - 1);
     const size_t c2 = col == -1 ? m_columns.size() : static_cast<size_t>(col);
+    constexpr size_t kAhead = 32; // rows' slots lie anywhere once rows are sorted
     for (size_t i = static_cast<size_t>(std::max(startAfterRow, 0)); i < m_rows.size(); ++i) {
+        if (i + kAhead < m_rows.size())
+            __builtin_prefetch(&m_cellColumns[c1][m_rows[i + kAhead].slot]);
+        const uint32_t slot = m_rows[i].slot;
         for (size_t c = c1; c < c2; ++c) {
-            if (Matches(m_cellColumns[c][i].text, wanted, partial != 0, matchCase != 0))
+            if (Matches(m_cellColumns[c][slot].text, wanted, partial != 0, matchCase != 0))
                 return static_cast<int>(i) + 1;
         }
     }
