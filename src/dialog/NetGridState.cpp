@@ -522,13 +522,13 @@ int CNetGridState::FindNet(const std::string& pattern, FindScope scope) {
     int& position = rules ? FindPositionRules : FindPositionFormulas;
     const int step = rules ? 1 : 2;
     const CNetNamePattern matcher(pattern);
+    const CNetNameIndex& names = m_nameIndexes.For(*grid, app::HostState().ZuzOroriDb.get());
     int r = position + step;
-    for (; r <= grid->GetRowCount(); r += step) {
-        CZuzOroriDBNet* net = RecordOf(*grid, r);
-        if (!net) {
+    for (; r <= names.GetRowCount(); r += step) {
+        if (!names.HasRecord(r)) {
             return 0;
         }
-        if (!matcher.Matches(net->GetPCBNetNameView())) {
+        if (!matcher.Matches(names.GetName(r))) {
             continue;
         }
         int show = r;

@@ -13,6 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "dialog/NetNameIndex.h"
+
 class CKtGridCtrl;
 class CKtGridComboList;
 class CZuzOroriDBNet;
@@ -169,6 +171,8 @@ private:
     IDialogShell& m_shell;
     std::array<INetGridPage*, kNetPageCount> m_pages{};
     std::vector<std::unique_ptr<CZuzOroriDBNet>> m_records;
+    // The grids' net names for FindNet, rebuilt when rows or names change.
+    CNetNameIndexes m_nameIndexes;
 };
 
 // Loads the project's net-class database state ("Sync", "CAE", "CAD") for
