@@ -194,6 +194,9 @@ public:
 
 private:
     std::string m_text; // lower case
+    // Each byte's lower case, read once: the search folds every byte of
+    // every name it passes, and a table costs less than a library call.
+    std::array<unsigned char, 256> m_lower{};
     bool m_leading = false;
     bool m_trailing = false;
 };
