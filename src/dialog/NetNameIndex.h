@@ -18,10 +18,15 @@ namespace dialog {
 class CNetNameIndex {
 public:
     // Makes the index hold the names of `grid`'s rows as they are now; the
-    // records belong to `db` (null when no database is open). Returns whether
-    // it had to be rebuilt.
-    bool Refresh(const CKtGridCtrl& grid, const CZuzOroriDB* db);
+    // records belong to `db` (null when no database is open). An index built
+    // under the same names (`donor`, which may be this one) lends the names
+    // of the records it has, so that rows only reordered or refilled cost no
+    // trip to the database. Returns whether the index had to be rebuilt.
+    bool Refresh(const CKtGridCtrl& grid, const CZuzOroriDB* db,
+                 const CNetNameIndex* donor = nullptr);
     bool IsCurrent(const CKtGridCtrl& grid, const CZuzOroriDB* db) const;
+    // Whether its names are those `db` holds now (the rows may be stale).
+    bool HasNamesOf(const CZuzOroriDB* db) const;
 
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
     // Rows count from 1, as the grid's do.
@@ -47,15 +52,31 @@ private:
         uint64_t names = 0;
         bool operator==(const Key&) const = default;
     };
+    // The donor's records by address, open addressing. A slot is taken only
+    // when its stamp is the current build's, so no build clears the table.
+    struct Slot {
+        const CZuzOroriDBNet* record = nullptr;
+        uint32_t row = 0; // from 0
+        uint32_t stamp = 0;
+    };
     static Key KeyOf(const CKtGridCtrl& grid, const CZuzOroriDB* db);
-    void Build(const CKtGridCtrl& grid);
+    void Build(const CKtGridCtrl& grid, const CNetNameIndex* donor);
+    // Fills m_views with the names of m_records from the donor's copy where
+    // it has the record, else from the database.
+    void LookUpNames(const CNetNameIndex& donor);
+    void LookUpNames();
 
     Key m_key;
+    std::vector<const CZuzOroriDBNet*> m_records; // row - 1 -> its record
     std::vector<Span> m_rows;
     std::string m_chars;
-    // Scratch of Build, kept so that a rebuild allocates nothing.
-    std::vector<const CZuzOroriDBNet*> m_records;
+    // Scratch of Build, kept so that a rebuild allocates nothing once grown.
     std::vector<std::string_view> m_views;
+    std::vector<Slot> m_slots;
+    uint32_t m_stamp = 0;
+    std::vector<const CZuzOroriDBNet*> m_oldRecords;
+    std::vector<Span> m_oldRows;
+    std::string m_oldChars;
 };
 
 // One index per grid a search ran on, kept while the dialog lives.

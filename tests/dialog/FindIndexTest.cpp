@@ -196,6 +196,8 @@ TEST_F(FindTest, RowsRemovedOrLeftWithoutANetChangeWhatIsFound) {
     grid.SetItemUserData(2, second);
     Find("N5");
     EXPECT_EQ(SelectedRow(), 3);
+    Find("N4"); // the net given back to its row is found again
+    EXPECT_EQ(SelectedRow(), 2);
 }
 
 TEST_F(FindTest, EachGridKeepsItsOwnNames) {
