@@ -56,9 +56,11 @@ void CNetNameIndex::Build(const CKtGridCtrl& grid, const CNetNameIndex* donor) {
     CNetNameIndex old;
     if (donor == this) {
         old.m_records.swap(m_records);
+        old.m_ids.swap(m_ids);
         old.m_rows.swap(m_rows);
         old.m_chars.swap(m_chars);
         m_records.swap(m_oldRecords);
+        m_ids.swap(m_oldIds);
         m_rows.swap(m_oldRows);
         m_chars.swap(m_oldChars);
         donor = &old;
@@ -72,6 +74,7 @@ void CNetNameIndex::Build(const CKtGridCtrl& grid, const CNetNameIndex* donor) {
             static_cast<const CZuzOroriDBNet*>(grid.GetItemUserData(static_cast<int>(i + 1)));
     }
     m_views.resize(rows);
+    m_ids.resize(rows);
     if (donor) {
         LookUpNames(*donor);
     } else {
@@ -93,6 +96,7 @@ void CNetNameIndex::Build(const CKtGridCtrl& grid, const CNetNameIndex* donor) {
 
     if (donor == &old) {
         m_oldRecords.swap(old.m_records);
+        m_oldIds.swap(old.m_ids);
         m_oldRows.swap(old.m_rows);
         m_oldChars.swap(old.m_chars);
     }
@@ -106,6 +110,7 @@ void CNetNameIndex::LookUpNames() {
         if (i + kAhead < rows && m_records[i + kAhead]) {
             __builtin_prefetch(m_records[i + kAhead]);
         }
+        m_ids[i] = m_records[i] ? m_records[i]->GetId() : 0;
         m_views[i] = m_records[i] ? m_records[i]->GetPCBNetNameView() : std::string_view();
     }
 }
@@ -142,23 +147,27 @@ void CNetNameIndex::LookUpNames(const CNetNameIndex& donor) {
 
     const size_t rows = m_records.size();
     for (size_t i = 0; i < rows; ++i) {
-        if (i + kAhead < rows) {
+        if (i + kAhead < rows && m_records[i + kAhead]) {
+            __builtin_prefetch(m_records[i + kAhead]);
             __builtin_prefetch(&m_slots[SlotOf(m_records[i + kAhead], mask)]);
         }
         const CZuzOroriDBNet* record = m_records[i];
         if (!record) {
+            m_ids[i] = 0;
             m_views[i] = std::string_view();
             continue;
         }
+        m_ids[i] = record->GetId();
         size_t s = SlotOf(record, mask);
         while (m_slots[s].stamp == stamp && m_slots[s].record != record) {
             s = (s + 1) & mask;
         }
-        if (m_slots[s].stamp == stamp) {
+        if (m_slots[s].stamp == stamp && donor.m_ids[m_slots[s].row] == m_ids[i]) {
             const Span& span = donor.m_rows[m_slots[s].row];
             m_views[i] = std::string_view(donor.m_chars.data() + span.begin, span.length);
         } else {
-            // A record the donor did not list: from the database.
+            // A record the donor did not list, or one now denoting another
+            // net: from the database.
             m_views[i] = record->GetPCBNetNameView();
         }
     }

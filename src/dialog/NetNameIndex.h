@@ -68,6 +68,9 @@ private:
 
     Key m_key;
     std::vector<const CZuzOroriDBNet*> m_records; // row - 1 -> its record
+    // The records' net ids when read: a donor's name is lent only to the
+    // record at the same address that still denotes the same net.
+    std::vector<long> m_ids;
     std::vector<Span> m_rows;
     std::string m_chars;
     // Scratch of Build, kept so that a rebuild allocates nothing once grown.
@@ -75,6 +78,7 @@ private:
     std::vector<Slot> m_slots;
     uint32_t m_stamp = 0;
     std::vector<const CZuzOroriDBNet*> m_oldRecords;
+    std::vector<long> m_oldIds;
     std::vector<Span> m_oldRows;
     std::string m_oldChars;
 };
