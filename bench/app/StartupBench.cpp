@@ -140,6 +140,24 @@ void BM_FindNet(benchmark::State& state) {
     }
 }
 
+// The first search after a header sort: the names the search reads are
+// gathered again in the new row order. The sort itself is not counted.
+void BM_FindAfterSort(benchmark::State& state) {
+    OpenDialog dlg(state.range(0));
+    if (!dlg.ok) {
+        state.SkipWithError("the dialog did not open");
+        return;
+    }
+    auto grid = dlg.Grid("Net Order");
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.ClickHeader(2);
+        state.ResumeTiming();
+        dlg.driver.Type("Find net", "*NO_SUCH_NET*");
+        dlg.driver.Press("Find");
+    }
+}
+
 // A click on the first row and a Shift-click on the last.
 void BM_SelectAll(benchmark::State& state) {
     OpenDialog dlg(state.range(0));
@@ -178,6 +196,7 @@ BENCHMARK(BM_OpenDialog)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_HeaderSort)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageSwitchWithResync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNet)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAfterSort)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassToAllRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -120,13 +120,17 @@ CNetNamePattern::CNetNamePattern(const std::string& pattern) : m_text(pattern) {
         m_text.erase(last == std::string::npos ? 0 : last + 1);
     }
     m_text = Lower(m_text);
+    for (int c = 0; c < 256; ++c) {
+        m_lower[static_cast<size_t>(c)] = static_cast<unsigned char>(std::tolower(c));
+    }
 }
 
 namespace {
 // Whether `name` holds the lower-case `text` at `at`, letter case ignored.
-bool HoldsAt(std::string_view name, size_t at, const std::string& text) {
+bool HoldsAt(std::string_view name, size_t at, const std::string& text,
+             const std::array<unsigned char, 256>& lower) {
     for (size_t i = 0; i < text.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(name[at + i])) !=
+        if (lower[static_cast<unsigned char>(name[at + i])] !=
             static_cast<unsigned char>(text[i])) {
             return false;
         }
@@ -143,19 +147,19 @@ bool CNetNamePattern::Matches(std::string_view name) const {
     }
     if (m_leading && m_trailing) {
         for (size_t at = 0; at + p <= n; ++at) {
-            if (HoldsAt(name, at, m_text)) {
+            if (HoldsAt(name, at, m_text, m_lower)) {
                 return true;
             }
         }
         return false;
     }
     if (m_leading) {
-        return HoldsAt(name, n - p, m_text);
+        return HoldsAt(name, n - p, m_text, m_lower);
     }
     if (m_trailing) {
-        return HoldsAt(name, 0, m_text);
+        return HoldsAt(name, 0, m_text, m_lower);
     }
-    return n == p && HoldsAt(name, 0, m_text);
+    return n == p && HoldsAt(name, 0, m_text, m_lower);
 }
 
 bool NetNameMatches(const std::string& pattern, const std::string& name) {
@@ -562,13 +566,13 @@ int CNetGridState::FindNet(const std::string& pattern, FindScope scope) {
     int& position = rules ? FindPositionRules : FindPositionFormulas;
     const int step = rules ? 1 : 2;
     const CNetNamePattern matcher(pattern);
+    const CNetNameIndex& names = m_nameIndexes.For(*grid, app::HostState().ZuzOroriDb.get());
     int r = position + step;
-    for (; r <= grid->GetRowCount(); r += step) {
-        CZuzOroriDBNet* net = RecordOf(*grid, r);
-        if (!net) {
+    for (; r <= names.GetRowCount(); r += step) {
+        if (!names.HasRecord(r)) {
             return 0;
         }
-        if (!matcher.Matches(net->GetPCBNetNameView())) {
+        if (!matcher.Matches(names.GetName(r))) {
             continue;
         }
         int show = r;

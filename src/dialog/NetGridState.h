@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dialog/NetNameIndex.h"
+
 class CKtGridCtrl;
 class CKtGridComboList;
 class CZuzOroriDBNet;
@@ -169,6 +171,8 @@ private:
     IDialogShell& m_shell;
     std::array<INetGridPage*, kNetPageCount> m_pages{};
     std::vector<std::unique_ptr<CZuzOroriDBNet>> m_records;
+    // The grids' net names for FindNet, rebuilt when rows or names change.
+    CNetNameIndexes m_nameIndexes;
 };
 
 // Loads the project's net-class database state ("Sync", "CAE", "CAD") for
@@ -190,6 +194,9 @@ public:
 
 private:
     std::string m_text; // lower case
+    // Each byte's lower case, read once: the search folds every byte of
+    // every name it passes, and a table costs less than a library call.
+    std::array<unsigned char, 256> m_lower{};
     bool m_leading = false;
     bool m_trailing = false;
 };

@@ -3,7 +3,16 @@
 
 #include "components/db/ZuzOroriDBData.h"
 
-CZuzOroriDB::CZuzOroriDB() = default;
+#include <atomic>
+
+namespace {
+std::uint64_t NextNamesGeneration() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+} // namespace
+
+CZuzOroriDB::CZuzOroriDB() : m_namesGeneration(NextNamesGeneration()) {}
 CZuzOroriDB::~CZuzOroriDB() = default;
 
 long CZuzOroriDB::Load(const char* path, int readOnly) {
@@ -19,6 +28,7 @@ long CZuzOroriDB::Load(const char* path, int readOnly) {
     data->path = path;
     data->readOnly = readOnly != 0;
     m_data = std::move(data);
+    NamesChanged();
     m_lastError.clear();
     return zdb::kOk;
 }
@@ -30,6 +40,7 @@ long CZuzOroriDB::NewDatabase(int baseUnit) {
     Close();
     m_data = std::make_unique<ZdbData>();
     m_data->baseUnit = baseUnit;
+    NamesChanged();
     return zdb::kOk;
 }
 
@@ -57,9 +68,14 @@ long CZuzOroriDB::Save(const char* path) {
     return zdb::kOk;
 }
 
+void CZuzOroriDB::NamesChanged() {
+    m_namesGeneration = NextNamesGeneration();
+}
+
 void CZuzOroriDB::Close() {
     m_data.reset();
     ++m_generation;
+    NamesChanged();
     m_netCursor = 0;
     m_pairCursor = 0;
     m_groupCursor = 0;
@@ -143,6 +159,7 @@ long CZuzOroriDB::NewNet(CZuzOroriDBNet& net, const std::string& name,
     m_data->nets.push_back(std::move(n));
     long id = static_cast<long>(m_data->nets.size());
     m_data->idByName.emplace(name, id);
+    NamesChanged();
     return GetNetById(id, net);
 }
 
@@ -163,6 +180,7 @@ long CZuzOroriDB::RenameNet(long netId, const std::string& newName) {
     m_data->idByName.erase(n->name);
     n->name = newName;
     m_data->idByName.emplace(newName, netId);
+    NamesChanged();
     return zdb::kOk;
 }
 

@@ -42,6 +42,11 @@ public:
     const std::string& GetLastErrorText() const;
 
     long GetNetCount() const;
+    // Changes whenever a net name can have changed or nets came or went
+    // (RenameNet, NewNet, Load, NewDatabase, Close), so that a copy of the
+    // names knows when it is stale. Values are drawn from one counter for the
+    // whole process: no two states of any databases share one.
+    std::uint64_t GetNamesGeneration() const { return m_namesGeneration; }
     long GetZuzOroriDBBaseUnit(int& baseUnit) const;
 
     // ---- Nets
@@ -147,8 +152,11 @@ private:
     friend class CZuzOroriDBPin;
     friend class CZuzOroriDBMatchedNet;
 
+    void NamesChanged();
+
     std::unique_ptr<ZdbData> m_data;
     std::uint64_t m_generation = 1; // bumped by Load, NewDatabase and Close
+    std::uint64_t m_namesGeneration;
     std::string m_lastError;
     std::string m_emptyPath;
     long m_netCursor = 0;
