@@ -295,6 +295,9 @@ void CNetGridState::ResyncGrid(CKtGridCtrl* source, CKtGridCtrl* target) {
     }
     for (int r = 1; r <= filled; ++r) {
         PrefetchAhead(*source, r - 1, filled, [](int i) { return i + 1; });
+        if (r + kNetAhead <= filled) {
+            target->PrefetchRowCells(r + kNetAhead);
+        }
         FillRow(*page, r, *RecordOf(*source, r));
     }
     page->AfterResync();

@@ -426,7 +426,8 @@ int CKtGridCtrl::SetItem(const std::string& text, int row, int col) {
     }
     if (row == -1)
         row = GetRowCount() + 1;
-    EnsureRows(row);
+    if (row > GetRowCount())
+        EnsureRows(row);
     CellAt(RowAt(row), col).text = text;
     NotifyCells(row, col, row, col);
     return row;
@@ -465,6 +466,14 @@ void* CKtGridCtrl::GetItemUserData(int row) const {
     if (row < 1 || row > GetRowCount())
         return nullptr;
     return RowAt(row).userData;
+}
+
+void CKtGridCtrl::PrefetchRowCells(int row) const {
+    if (row < 1 || row > GetRowCount())
+        return;
+    const uint32_t slot = RowAt(row).slot;
+    for (const auto& cells : m_cellColumns)
+        __builtin_prefetch(&cells[slot], 1);
 }
 
 void CKtGridCtrl::IgnoreValidation(int on) {

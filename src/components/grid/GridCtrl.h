@@ -141,6 +141,9 @@ public:
                    int matchCase = 1) const;
     bool SetItemUserData(int row, void* data);
     void* GetItemUserData(int row) const;
+    // Asks the processor for the row's cells ahead of a pass that writes
+    // every row (a refill): once rows are sorted their cells lie anywhere.
+    void PrefetchRowCells(int row) const;
     // Changes whenever rows are added, removed or reordered or a row's user
     // data is set, so that an index built over the rows knows when it is stale.
     uint64_t GetRowsGeneration() const { return m_rowsGeneration; }
