@@ -45,8 +45,36 @@ bool CNetNameIndex::Refresh(const CKtGridCtrl& grid, const CZuzOroriDB* db,
     if (IsCurrent(grid, db)) {
         return false;
     }
+    if (FollowSort(grid, db)) {
+        m_key = KeyOf(grid, db);
+        return true;
+    }
     Build(grid, donor && donor->HasNamesOf(db) ? donor : nullptr);
     m_key = KeyOf(grid, db);
+    return true;
+}
+
+bool CNetNameIndex::FollowSort(const CKtGridCtrl& grid, const CZuzOroriDB* db) {
+    // Only a sort of this grid since the build, under the same names: every
+    // name moves with its row, and no record needs a look.
+    const std::vector<uint32_t>* order = grid.GetLastSortOrder();
+    if (!order || m_key.grid != &grid || !HasNamesOf(db) ||
+        m_key.rows + 1 != grid.GetRowsGeneration() || order->size() != m_records.size()) {
+        return false;
+    }
+    const size_t rows = order->size();
+    m_oldRecords.resize(rows);
+    m_oldIds.resize(rows);
+    m_oldRows.resize(rows);
+    for (size_t k = 0; k < rows; ++k) {
+        const uint32_t from = (*order)[k];
+        m_oldRecords[k] = m_records[from];
+        m_oldIds[k] = m_ids[from];
+        m_oldRows[k] = m_rows[from];
+    }
+    m_records.swap(m_oldRecords);
+    m_ids.swap(m_oldIds);
+    m_rows.swap(m_oldRows);
     return true;
 }
 

@@ -60,6 +60,9 @@ private:
         uint32_t stamp = 0;
     };
     static Key KeyOf(const CKtGridCtrl& grid, const CZuzOroriDB* db);
+    // Moves the names with the rows when a sort of the grid is all that
+    // changed since the index was made; false when it was not.
+    bool FollowSort(const CKtGridCtrl& grid, const CZuzOroriDB* db);
     void Build(const CKtGridCtrl& grid, const CNetNameIndex* donor);
     // Fills m_views with the names of m_records from the donor's copy where
     // it has the record, else from the database.

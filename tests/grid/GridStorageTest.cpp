@@ -180,6 +180,15 @@ TEST(GridStorageTest, TheRowsGenerationStaysWhileOnlyTextsAndSelectionChange) {
     grid.MultiKeySortItems();
     EXPECT_NE(grid.GetRowsGeneration(), generation);
     EXPECT_EQ(grid.GetItemString(1, 1), "N1");
+
+    // The order that sort left is offered until anything else moves rows.
+    const std::vector<uint32_t>* order = grid.GetLastSortOrder();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(*order, (std::vector<uint32_t>{4, 3, 2, 1, 0}));
+    grid.SetItem("changed", 1, 2); // texts do not move rows
+    EXPECT_NE(grid.GetLastSortOrder(), nullptr);
+    grid.SetItemUserData(1, &grid);
+    EXPECT_EQ(grid.GetLastSortOrder(), nullptr);
 }
 
 } // namespace

@@ -147,6 +147,13 @@ public:
     // Changes whenever rows are added, removed or reordered or a row's user
     // data is set, so that an index built over the rows knows when it is stale.
     uint64_t GetRowsGeneration() const { return m_rowsGeneration; }
+    // When the last change to the rows was a sort, the order it left them
+    // in (row order[k] + 1 became row k + 1; the generation before it was one
+    // less), so that an index over the rows can follow it without looking
+    // at them again. Null once anything else changed the rows.
+    const std::vector<uint32_t>* GetLastSortOrder() const {
+        return m_rowsGeneration == m_lastSortGeneration ? &m_lastSortOrder : nullptr;
+    }
 
     // --- Selection, current cell, scrolling -------------------------------
     void SelectAllItems(int on = 1);
@@ -376,6 +383,8 @@ private:
     int m_selectedRowCount = 0; // rows with at least one selected cell
     uint32_t m_selectionEpoch = 0;
     uint64_t m_rowsGeneration = 1;
+    uint64_t m_lastSortGeneration = 0; // the rows generation the last sort made
+    std::vector<uint32_t> m_lastSortOrder;
     bool m_epochSelectsAll = false; // what rows from before the epoch have
     int m_currentRow = 0, m_currentCol = 0;
     int m_anchorRow = 0; // where a Shift-click range starts

@@ -41,7 +41,7 @@ void CKtGridCtrl::MultiKeySortItems() {
     for (size_t i = 0; i < m_rows.size(); ++i)
         m_sortSlots[i] = m_rows[i].slot;
     // Stable: rows equal in every key keep the order they had.
-    const std::vector<uint32_t> order = grid_sort::StableOrder(sortKeys, m_sortSlots);
+    std::vector<uint32_t> order = grid_sort::StableOrder(sortKeys, m_sortSlots);
 
     std::vector<int> newRowOf(static_cast<size_t>(n) + 1, 0);
     bool moved = false;
@@ -53,7 +53,8 @@ void CKtGridCtrl::MultiKeySortItems() {
     if (!moved)
         return;
     PermuteRows(order);
-    ++m_rowsGeneration;
+    m_lastSortGeneration = ++m_rowsGeneration;
+    m_lastSortOrder = std::move(order);
     auto follow = [&](int& row) {
         if (row >= 1 && row <= n)
             row = newRowOf[static_cast<size_t>(row)];
