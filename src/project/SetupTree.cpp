@@ -205,6 +205,19 @@ SetupList* setup_find_list(const SetupSection* section, std::string_view name) {
     return nullptr;
 }
 
+namespace {
+// The key of a section, or the status naming what is missing.
+int FindSectionKey(_SetupFile* handle, std::string_view section, std::string_view key,
+                   SetupSection*& s, SetupKey*& k) {
+    s = setup_find_section(handle, section);
+    if (!s) {
+        return kSetupNoSection;
+    }
+    k = setup_find_key(s, key);
+    return k ? kSetupOk : kSetupNoKey;
+}
+} // namespace
+
 int setup_free(_SetupFile** handle) {
     if (!handle || !*handle) {
         return kSetupNoHandle;
@@ -225,13 +238,10 @@ int setup_inq_key(std::string_view section, std::string_view key, const char** v
     if (handle->autoRefresh) {
         setup_refresh(handle); // a failed refresh leaves the tree as it was
     }
-    SetupSection* s = setup_find_section(handle, section);
-    if (!s) {
-        return kSetupNoSection;
-    }
-    SetupKey* k = setup_find_key(s, key);
-    if (!k) {
-        return kSetupNoKey;
+    SetupSection* s = nullptr;
+    SetupKey* k = nullptr;
+    if (const int status = FindSectionKey(handle, section, key, s, k); status != kSetupOk) {
+        return status;
     }
     if (value) {
         *value = k->value.c_str();
@@ -244,13 +254,10 @@ int setup_set_key(std::string_view section, std::string_view key, std::string_vi
     if (!handle) {
         return kSetupNoHandle;
     }
-    SetupSection* s = setup_find_section(handle, section);
-    if (!s) {
-        return kSetupNoSection;
-    }
-    SetupKey* k = setup_find_key(s, key);
-    if (!k) {
-        return kSetupNoKey;
+    SetupSection* s = nullptr;
+    SetupKey* k = nullptr;
+    if (const int status = FindSectionKey(handle, section, key, s, k); status != kSetupOk) {
+        return status;
     }
     k->value.assign(value);
     MarkModified(s);

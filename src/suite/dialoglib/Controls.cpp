@@ -35,9 +35,17 @@ CUserActionResult CheckUsable(const CWnd& wnd, const char* what) {
     return {};
 }
 
-void ApplyCommonStyle(CWnd& wnd, DWORD style) {
+// Every control is created enabled, as any child is, takes its caption when
+// it has one, and is then disabled when its style asks for it.
+bool CreateControl(CWnd& wnd, UINT nID, CWnd* pParent, const CRect& rect, DWORD style,
+                   const std::string* caption = nullptr) {
+    if (!wnd.CreateChild(nID, pParent, rect, style & ~WS_DISABLED))
+        return false;
+    if (caption)
+        wnd.SetWindowText(*caption);
     if (style & WS_DISABLED)
         wnd.EnableWindow(false);
+    return true;
 }
 
 } // namespace
@@ -61,11 +69,7 @@ std::string StripMnemonic(const std::string& caption) {
 
 bool CButton::Create(const std::string& caption, UINT nID, CWnd* pParent, const CRect& rect,
                      DWORD style) {
-    if (!CreateChild(nID, pParent, rect, style & ~WS_DISABLED))
-        return false;
-    SetWindowText(caption);
-    ApplyCommonStyle(*this, style);
-    return true;
+    return CreateControl(*this, nID, pParent, rect, style, &caption);
 }
 
 void CButton::SetIcon(UINT iconId, int cx, int cy) {
@@ -93,11 +97,7 @@ CUserActionResult CButton::Click() {
 
 bool CCheckBox::Create(const std::string& caption, UINT nID, CWnd* pParent, const CRect& rect,
                        DWORD style) {
-    if (!CreateChild(nID, pParent, rect, style & ~WS_DISABLED))
-        return false;
-    SetWindowText(caption);
-    ApplyCommonStyle(*this, style);
-    return true;
+    return CreateControl(*this, nID, pParent, rect, style, &caption);
 }
 
 void CCheckBox::SetCheck(int check) {
@@ -123,10 +123,7 @@ CUserActionResult CCheckBox::Tick(bool on) {
 // Edit.
 
 bool CEdit::Create(UINT nID, CWnd* pParent, const CRect& rect, DWORD style) {
-    if (!CreateChild(nID, pParent, rect, style & ~WS_DISABLED))
-        return false;
-    ApplyCommonStyle(*this, style);
-    return true;
+    return CreateControl(*this, nID, pParent, rect, style);
 }
 
 void CEdit::SetReadOnly(bool readOnly) {
@@ -155,10 +152,7 @@ CUserActionResult CEdit::TypeText(const std::string& text) {
 // Drop-down list and combo box.
 
 bool CComboBox::Create(UINT nID, CWnd* pParent, const CRect& rect, DWORD style) {
-    if (!CreateChild(nID, pParent, rect, style & ~WS_DISABLED))
-        return false;
-    ApplyCommonStyle(*this, style);
-    return true;
+    return CreateControl(*this, nID, pParent, rect, style);
 }
 
 int CComboBox::AddString(const std::string& text) {
@@ -263,20 +257,12 @@ CUserActionResult CComboBox::Choose(const std::string& text) {
 
 bool CStatic::Create(const std::string& text, UINT nID, CWnd* pParent, const CRect& rect,
                      DWORD style) {
-    if (!CreateChild(nID, pParent, rect, style & ~WS_DISABLED))
-        return false;
-    SetWindowText(text);
-    ApplyCommonStyle(*this, style);
-    return true;
+    return CreateControl(*this, nID, pParent, rect, style, &text);
 }
 
 bool CGroupBox::Create(const std::string& caption, UINT nID, CWnd* pParent, const CRect& rect,
                        DWORD style) {
-    if (!CreateChild(nID, pParent, rect, style & ~WS_DISABLED))
-        return false;
-    SetWindowText(caption);
-    ApplyCommonStyle(*this, style);
-    return true;
+    return CreateControl(*this, nID, pParent, rect, style, &caption);
 }
 
 bool CPlaceholder::Create(UINT nID, CWnd* pParent, const CRect& rect, DWORD style) {
