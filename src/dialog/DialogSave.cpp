@@ -5,7 +5,9 @@
 #include "components/db/ZuzOroriDB.h"
 #include "dialog/TextFormat.h"
 #include "dialog/WindowPlacement.h"
+#include "dialog/WorkingCopy.h"
 #include "dialog/ZuzOroriDlg.h"
+#include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -98,8 +100,10 @@ void CreateNewNetClasses(CNetGridState& state, const CHostCallbacks& callbacks,
     if (!created) {
         return;
     }
-    if (host.NetClassDb->Save(nullptr) != 0) {
-        platform::MessageBox(10057);
+    if (host.NetClassDb->Save(nullptr) != CNetClassDB::kStatusOk) {
+        // The reason goes below the message: a full disk and a read-only
+        // file need different help.
+        platform::MessageBox(platform::LoadString(10057) + "\n" + host.NetClassDb->GetLastError());
     } else {
         callHost(callbacks.netClassChanged);
     }
@@ -142,6 +146,14 @@ bool CZuzOroriDlg::Save() {
         CallHost(m_callbacks.close);
         return true;
     }
+    // Another program or editor replaced the file since it was read: its
+    // work is not overwritten without asking, and nothing is written on No.
+    if (host.ZuzOroriDb->IsChangedOnDisk() &&
+        platform::MessageBox(FormatText(platform::LoadString(10102), {host.ZuzOroriDb->GetPath()}),
+                             platform::MbButtons::YesNo, platform::MbIcon::Warning) !=
+            platform::MbResult::Yes) {
+        return false;
+    }
     SetStatusText(platform::LoadString(10077));
     if (m_state.ChangeFlags[ParallelRulesChanged]) {
         m_netRules.GetCrosstalkPage().SaveParallelRules();
@@ -159,10 +171,10 @@ bool CZuzOroriDlg::Save() {
     }
     // A database file that could not be written is no saved state: the
     // dialog stays open and changed, and the user learns why.
-    if (host.ZuzOroriDb->Save(nullptr) != 0) {
+    if (const long saved = host.ZuzOroriDb->Save(nullptr); saved != zdb::kOk) {
         SetStatusText({});
-        platform::MessageBox(
-            FormatText(platform::LoadString(10090), {host.ZuzOroriDb->GetLastErrorText()}));
+        platform::MessageBox(FormatText(platform::LoadString(saved == zdb::kReadOnly ? 10103 : 10090),
+                                        {host.ZuzOroriDb->GetLastErrorText()}));
         return false;
     }
     SetStatusText(platform::LoadString(10078));
@@ -199,8 +211,9 @@ void CZuzOroriDlg::Apply() {
     if (m_released || !Save()) {
         return;
     }
-    const auto& host = app::HostState();
-    platform::CopyFileReplace(host.ZuzOroriDbPath, host.WorkingCopyPath);
+    // A failed refresh is reported and the old copy is no longer trusted, so
+    // a later Cancel cannot move it over the database just saved.
+    RenewWorkingCopy();
     ShowUnchanged();
     CallHost(m_callbacks.apply);
 }
@@ -260,30 +273,46 @@ void CZuzOroriDlg::ReleaseDialogData() {
         host.ZuzOroriDb->Close();
         host.ZuzOroriDb.reset();
     }
-    if (!host.WorkingCopyPath.empty() && platform::FileExists(host.WorkingCopyPath)) {
-        platform::DeleteFile(host.WorkingCopyPath);
+    DeleteWorkingCopy();
+    // A modal dialog's start-up still writes the working copy after the
+    // dialog ended and lets the lock go then.
+    if (m_modeless) {
+        host.DesignLock.reset();
     }
     m_released = true;
 }
 
 void CZuzOroriDlg::RestoreFromWorkingCopy() {
     auto& host = app::HostState();
-    if (!host.ZuzOroriDb) {
+    // A read-only dialog wrote nothing, so there is nothing to undo.
+    if (!host.ZuzOroriDb || host.ReadOnly) {
+        return;
+    }
+    // Only the copy taken at the opening or the last Apply may replace the
+    // database; any other (a failed refresh, another editor's) is stale.
+    if (!IsWorkingCopyCurrent()) {
+        platform::MessageBox(FormatText(platform::LoadString(10105), {host.WorkingCopyPath}));
         return;
     }
     host.ZuzOroriDb->Close();
-    platform::MoveFileReplace(host.WorkingCopyPath, host.ZuzOroriDbPath);
+    if (auto moved = platform::MoveFileReplace(host.WorkingCopyPath, host.ZuzOroriDbPath);
+        !moved) {
+        platform::MessageBox(FormatText(platform::LoadString(10106), {moved.error}));
+        host.ZuzOroriDb.reset();
+        return;
+    }
+    host.WorkingCopyStamp.reset();
     const long status = host.ZuzOroriDb->Load(host.ZuzOroriDbPath.c_str(), 0);
     if (status != 0) {
-        platform::MessageBox(status == 110                              ? 10012u
-                             : status == static_cast<long>(0x80040005L) ? 10013u
-                                                                        : 10062u);
+        platform::MessageBox(status == zdb::kLoaderFailed       ? platform::StringId(10012)
+                             : status == zdb::kInvalidDatabase ? platform::StringId(10013)
+                                                               : platform::StringId(10062));
         host.ZuzOroriDb.reset();
         return;
     }
     if (host.FormulaEngine) {
         int cells = 0;
-        if (host.ZuzOroriDb->LoadFdb(host.FormulaEngine, cells) != 0) {
+        if (host.ZuzOroriDb->LoadFdb(host.FormulaEngine, cells) != zdb::kOk) {
             platform::MessageBox(10063);
             return;
         }

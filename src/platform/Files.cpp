@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +18,9 @@ FaultHook& Hook() {
 }
 
 FileStatus Errno(const char* what, const std::string& path) {
-    return FileStatus::Fail(std::string(what) + " \"" + path + "\": " + std::strerror(errno));
+    const int number = errno;
+    return FileStatus::Fail(std::string(what) + " \"" + path + "\": " + std::strerror(number),
+                            number);
 }
 
 } // namespace
@@ -154,13 +157,38 @@ void CopyPermissions(const std::string& from, const std::string& to) {
     }
 }
 
-FileStatus ReadFile(const std::string& path, std::string& contents) {
+FileStatus ReadFile(const std::string& path, std::string& contents, const ReadLimits& limits) {
     const std::string p = NativePath(path);
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO without a writer must not hang; the file is
+    // refused below anyway unless it is a regular one.
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return Errno("Could not open", p);
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return Errno("Could not read", p);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return FileStatus::Fail("Could not read \"" + p +
+                                    (S_ISDIR(st.st_mode) ? "\": it is a folder"
+                                                         : "\": it is not a regular file"),
+                                errno);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     contents.clear();
+    std::size_t lineNumber = 1;
+    std::size_t lineLength = 0;
+    auto tooBig = [&](std::string why) {
+        ::close(fd);
+        contents.clear();
+        return FileStatus::Fail("Could not read \"" + p + "\": " + why, EFBIG);
+    };
     char buf[1 << 16];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -176,18 +204,116 @@ FileStatus ReadFile(const std::string& path, std::string& contents) {
         if (n == 0) {
             break;
         }
+        if (contents.size() + static_cast<size_t>(n) > limits.maxBytes) {
+            return tooBig("it is larger than " + std::to_string(limits.maxBytes) + " bytes");
+        }
+        if (limits.maxLineBytes > 0) {
+            for (ssize_t i = 0; i < n; ++i) {
+                if (buf[i] == '\n') {
+                    ++lineNumber;
+                    lineLength = 0;
+                } else if (++lineLength > limits.maxLineBytes) {
+                    return tooBig("line " + std::to_string(lineNumber) + " is longer than " +
+                                  std::to_string(limits.maxLineBytes) + " bytes");
+                }
+            }
+        }
         contents.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
     return {};
 }
 
+std::string ResolveLinks(const std::string& path) {
+    std::string current = NativePath(path);
+    // As the system does: give up on a loop after 40 links.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return current;
+        }
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+        ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0) {
+            return current;
+        }
+        target.resize(static_cast<size_t>(n));
+        current = !target.empty() && target[0] == '/' ? target : DirName(current) + target;
+    }
+    return current;
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+    const std::string p = NativePath(path);
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    return (st.st_mode & 0222) == 0 || ::access(p.c_str(), W_OK) != 0;
+}
+
+bool SameContents(const std::string& a, const std::string& b) {
+    const auto sa = GetFileStamp(a);
+    const auto sb = GetFileStamp(b);
+    if (!sa || !sb || sa->size != sb->size) {
+        return false;
+    }
+    std::string ta;
+    std::string tb;
+    return ReadFile(a, ta) && ReadFile(b, tb) && ta == tb;
+}
+
+bool ProcessAlive(long pid) {
+    if (pid <= 0) {
+        return false;
+    }
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string target = NativePath(path);
+    std::string dir = DirName(target);
+    const std::string stem = BaseName(target) + ".";
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // "<stem><pid>.<counter>.tmp", digits only in both numbers.
+        if (name.size() <= stem.size() + 4 || name.compare(0, stem.size(), stem) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0) {
+            continue;
+        }
+        const std::string middle = name.substr(stem.size(), name.size() - stem.size() - 4);
+        const size_t dot = middle.find('.');
+        auto digits = [](std::string_view t) {
+            return !t.empty() && t.size() < 12 &&
+                   t.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        if (dot == std::string::npos || !digits(std::string_view(middle).substr(0, dot)) ||
+            !digits(std::string_view(middle).substr(dot + 1))) {
+            continue;
+        }
+        const long pid = std::stol(middle.substr(0, dot));
+        if (pid != static_cast<long>(::getpid()) && !ProcessAlive(pid)) {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
+
 namespace {
 // The atomic replace behind WriteFileAtomic and CopyFileReplace; the result
 // takes the permissions of `permissionsFrom` when that file exists.
 FileStatus WriteAtomic(const std::string& path, std::string_view contents,
-                       const std::string& permissionsFrom) {
-    const std::string target = NativePath(path);
+                       const std::string& permissionsFrom, bool refuseReadOnly) {
+    // Through a symbolic link to its final target: renaming over the link
+    // would turn it into a plain file and leave the target with old data.
+    const std::string target = ResolveLinks(path);
+    if (refuseReadOnly && IsReadOnlyFile(target)) {
+        errno = EACCES;
+        return FileStatus::Fail("Could not replace \"" + target + "\": the file is read-only",
+                                EACCES);
+    }
+    RemoveStaleTemporaries(target);
     std::string temp = UniqueTempNameBeside(target);
     auto fail = [&](FileStatus st, int fd) {
         if (fd >= 0) {
@@ -239,7 +365,7 @@ FileStatus WriteAtomic(const std::string& path, std::string_view contents,
     if (::close(fd) != 0) {
         return fail(Errno("Could not close", temp), -1);
     }
-    CopyPermissions(permissionsFrom, temp);
+    CopyPermissions(permissionsFrom == path ? target : permissionsFrom, temp);
     if (auto st = RenameReplace(temp, target); !st) {
         return fail(st, -1);
     }
@@ -256,12 +382,16 @@ FileStatus CopyFileReplace(const std::string& from, const std::string& to) {
     }
     // A new copy takes the source's permissions (a read-only database stays
     // read-only); a replaced file keeps its own.
-    return WriteAtomic(to, data, FileExists(to) ? to : from);
+    return WriteAtomic(to, data, FileExists(to) ? to : from, false);
 }
 
 FileStatus MoveFileReplace(const std::string& from, const std::string& to) {
     const std::string f = NativePath(from);
-    const std::string t = NativePath(to);
+    // A link stays a link: its target gets the moved contents.
+    const std::string t = ResolveLinks(to);
+    if (FaultRequested(FileStep::Rename, t)) {
+        return Errno("Could not move to", t);
+    }
     if (::rename(f.c_str(), t.c_str()) == 0) {
         return {};
     }
@@ -283,7 +413,7 @@ FileStatus DeleteFile(const std::string& path) {
 }
 
 FileStatus WriteFileAtomic(const std::string& path, std::string_view contents) {
-    return WriteAtomic(path, contents, path);
+    return WriteAtomic(path, contents, path, true);
 }
 
 } // namespace platform
