@@ -81,6 +81,8 @@ const char* FileStepName(FileStep step) {
         return "rename";
     case FileStep::SyncFolder:
         return "sync folder";
+    case FileStep::Read:
+        return "read";
     }
     return "?";
 }
@@ -159,6 +161,10 @@ void CopyPermissions(const std::string& from, const std::string& to) {
 
 FileStatus ReadFile(const std::string& path, std::string& contents, const ReadLimits& limits) {
     const std::string p = NativePath(path);
+    if (FaultRequested(FileStep::Read, p)) {
+        errno = EACCES;
+        return Errno("Could not open", p);
+    }
     // O_NONBLOCK: opening a FIFO without a writer must not hang; the file is
     // refused below anyway unless it is a regular one.
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -73,8 +73,10 @@ bool SameContents(const std::string& a, const std::string& b);
 // True while a process with this id exists on this host.
 bool ProcessAlive(long pid);
 
-// The steps of an atomic replace, each of which a test may make fail.
-enum class FileStep { Create, Write, Sync, Close, Rename, SyncFolder };
+// The steps of an atomic replace, each of which a test may make fail, and
+// the opening of a file for reading (ReadFile), so that unreadable files can
+// be tested under any account, root included.
+enum class FileStep { Create, Write, Sync, Close, Rename, SyncFolder, Read };
 const char* FileStepName(FileStep step);
 
 // Test hook: called before each step; returning true makes that step fail as
