@@ -13,7 +13,7 @@
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
-#include "platform/headless/frontend/Driver.h"
+#include "frontends/headless/Driver.h"
 #include "support/TempDir.h"
 #include "zuzorori/Zuzorori.h"
 
