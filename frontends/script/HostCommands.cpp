@@ -119,6 +119,7 @@ void RunOpen(CSessionContext& s, CScriptRunner& r, const ScriptCommand& c) {
     const int result = app.DoModal(request.file.c_str(), request.switches.c_str(), nullptr, project,
                                    request.readOnly ? 1 : 0);
     s.m_lastResult = std::to_string(result);
+    s.m_lastOpenFailed = app::HostState().StartFailed;
     r.Say("DoModal returned " + s.m_lastResult);
     s.RethrowModalFailure();
 }

@@ -42,6 +42,8 @@ public:
     std::vector<std::string> m_callbacks; // called since the last "expect callbacks"
     std::optional<std::string> m_veto;    // the next save-design-data answers 0 with it
     std::string m_lastResult = "none";    // of the last DoModal or Create
+    // The last DoModal ended before its dialog ran (its 1 is then no OK).
+    bool m_lastOpenFailed = false;
     std::unique_ptr<CZuzororiApp> m_app;  // the host's application object
 
     // The session of the running script (host callbacks are plain functions
