@@ -97,6 +97,9 @@ void RunOpen(CSessionContext& s, CScriptRunner& r, const ScriptCommand& c) {
     if (s.FrontEnd().Loop().ModalDepth() > 0) {
         throw ScriptError("a modal dialog is open: its lines are the person's until it ends");
     }
+    if (s.m_requireMessagesExpected) {
+        s.m_requireMessagesExpected("a new dialog opens");
+    }
     // One application object per session, as a host keeps one: what the
     // library keeps per process carries over from one dialog to the next.
     if (!s.m_app) {

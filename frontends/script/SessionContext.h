@@ -6,6 +6,7 @@
 // service and window front end.
 #include <exception>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     std::string m_lastResult = "none";    // of the last DoModal or Create
     // The last DoModal ended before its dialog ran (its 1 is then no OK).
     bool m_lastOpenFailed = false;
+    // Fails when a message box shown has not been expected (script sessions).
+    std::function<void(const std::string& when)> m_requireMessagesExpected;
     std::unique_ptr<CZuzororiApp> m_app;  // the host's application object
 
     // The session of the running script (host callbacks are plain functions

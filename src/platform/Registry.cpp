@@ -169,6 +169,14 @@ std::string HomeFolder() {
 
 } // namespace
 
+std::string WhyNotARegistryText(const std::string& text) {
+    if (text.size() > kMaxRegistryBytes) {
+        return "larger than " + std::to_string(kMaxRegistryBytes) + " bytes";
+    }
+    json doc;
+    return WhyNotARegistry(text, doc);
+}
+
 std::string ConfigFolder() {
     if (const char* own = std::getenv("NETPROPS_CONFIG_HOME"); own && *own) {
         return own;

@@ -24,6 +24,11 @@ std::optional<std::string> RegGetString(const std::string& key, const std::strin
 bool RegSetString(const std::string& key, const std::string& name, const std::string& value);
 bool RegDeleteValue(const std::string& key, const std::string& name);
 
+// Why `text` is not a registry file ("" when it is one: an object of keys,
+// each an object of text values, nested no deeper, at most 4 MiB). The
+// registry reader's own check, for tests and the fuzz target.
+std::string WhyNotARegistryText(const std::string& text);
+
 // Why the last registry call that failed did so (which file, what went
 // wrong), or the note that a damaged file was set aside; empty after a call
 // that succeeded without either.
