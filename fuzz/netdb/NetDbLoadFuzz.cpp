@@ -15,17 +15,21 @@
 
 namespace {
 
-// A file in a folder of this run's own, removed at exit.
+// A folder of this run's own, removed at exit (the handler is registered
+// after this string exists, so it runs before the string goes).
+std::string g_folder;
+
 std::string ScratchFile(const char* name) {
-    static std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "netdb-fuzz-XXXXXX").string();
+    if (g_folder.empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "netdb-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) {
             std::abort();
         }
-        std::atexit([] { std::filesystem::remove_all(folder); });
-        return pattern;
-    }();
-    return folder + "/" + name;
+        g_folder = pattern;
+        std::atexit([] { std::filesystem::remove_all(g_folder); });
+    }
+    return g_folder + "/" + name;
 }
 
 } // namespace
