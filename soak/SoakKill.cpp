@@ -204,9 +204,11 @@ Counts Campaign(const Kind& kind, int runs, std::mt19937_64& rng) {
     const auto span = std::chrono::steady_clock::now() - t0;
     const Snapshot newSnap = Take(kind.files);
     if (newSnap == oldSnap) Die(kind.name + ": the write changed nothing");
-    // Kills spread over the write and a little beyond, so both ends occur.
+    // Kills spread over the write and beyond: the child runs slower than
+    // this process did (copy-on-write faults after the fork), and both ends
+    // must occur.
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(span).count();
-    std::uniform_int_distribution<long long> when(0, micros * 13 / 10 + 1);
+    std::uniform_int_distribution<long long> when(0, micros * 3 + 2000);
 
     Counts c;
     for (int run = 0; run < runs; ++run) {

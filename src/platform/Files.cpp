@@ -284,22 +284,25 @@ void RemoveStaleTemporaries(const std::string& path) {
     std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        // "<stem><pid>.<counter>.tmp", digits only in both numbers.
+        // "<stem><pid>.<counter>.tmp", digits only in both numbers, and the
+        // temporaries of such a temporary ("<stem><pid>.<counter>.tmp.<...>.tmp",
+        // a staged file whose own write was killed).
         if (name.size() <= stem.size() + 4 || name.compare(0, stem.size(), stem) != 0 ||
             name.compare(name.size() - 4, 4, ".tmp") != 0) {
             continue;
         }
-        const std::string middle = name.substr(stem.size(), name.size() - stem.size() - 4);
-        const size_t dot = middle.find('.');
+        const std::string_view rest = std::string_view(name).substr(stem.size());
+        const size_t dot = rest.find('.');
+        const size_t end = dot == std::string_view::npos ? dot : rest.find('.', dot + 1);
         auto digits = [](std::string_view t) {
             return !t.empty() && t.size() < 12 &&
                    t.find_first_not_of("0123456789") == std::string_view::npos;
         };
-        if (dot == std::string::npos || !digits(std::string_view(middle).substr(0, dot)) ||
-            !digits(std::string_view(middle).substr(dot + 1))) {
+        if (end == std::string_view::npos || !digits(rest.substr(0, dot)) ||
+            !digits(rest.substr(dot + 1, end - dot - 1)) || rest.substr(end, 4) != ".tmp") {
             continue;
         }
-        const long pid = std::stol(middle.substr(0, dot));
+        const long pid = std::stol(std::string(rest.substr(0, dot)));
         if (pid != static_cast<long>(::getpid()) && !ProcessAlive(pid)) {
             ::unlink(it->path().c_str());
         }

@@ -204,6 +204,7 @@ TEST(WriteFileAtomic, TemporariesOfGoneWritersAreRemovedByTheNextSave) {
     const std::string path = dir.Write("a.npr", "old");
     // A process id that cannot be running: the largest pid is far below.
     const std::string gone = dir.Write("a.npr.99999999.3.tmp", "killed save");
+    const std::string goneStage = dir.Write("a.npr.99999999.4.tmp.99999999.0.tmp", "its own temp");
     const std::string ours =
         dir.Write("a.npr." + std::to_string(::getpid()) + ".777.tmp", "this process");
     const std::string alive = dir.Write("a.npr.1.0.tmp", "init is alive");
@@ -211,6 +212,7 @@ TEST(WriteFileAtomic, TemporariesOfGoneWritersAreRemovedByTheNextSave) {
     const std::string notOurs = dir.Write("b.npr.99999999.3.tmp", "another file's");
     ASSERT_TRUE(WriteFileAtomic(path, "new").ok());
     EXPECT_FALSE(FileExists(gone));
+    EXPECT_FALSE(FileExists(goneStage));
     EXPECT_TRUE(FileExists(ours));
     EXPECT_TRUE(FileExists(alive));
     EXPECT_TRUE(FileExists(other));
