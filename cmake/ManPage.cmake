@@ -1,4 +1,5 @@
 # cmake -DPROGRAM=path -DNAME=netprops -DVERSION=x.y.z -DOUT=netprops.1
+#   (also writes netprops.1.gz)
 #       [-DCOMPLETION=file] -P ManPage.cmake
 # Writes a program's manual page from its own --help text, and that of each of
 # its subcommands, so the two never say different things; with COMPLETION,
@@ -187,6 +188,8 @@ if(TOP_SUBCOMMANDS)
   endforeach()
 endif()
 file(WRITE ${OUT} "${page}")
+# Installed compressed, as Debian keeps its manual pages.
+file(ARCHIVE_CREATE OUTPUT ${OUT}.gz PATHS ${OUT} FORMAT raw COMPRESSION GZip)
 
 if(COMPLETION)
   string(STRIP "${top_words}" top_words)

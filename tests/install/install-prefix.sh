@@ -19,14 +19,14 @@ libdir=$(dirname "${lib#./}")
 [ -n "$lib" ] || fail "no libzuzorori.so installed"
 for f in bin/netprops include/zuzorori/Zuzorori.h include/zuzorori/FormulaDB.h \
          "$libdir/libzuzorori.so.0" "$libdir/pkgconfig/zuzorori.pc" \
-         "$libdir/cmake/zuzorori/zuzororiConfig.cmake" share/man/man1/netprops.1 \
+         "$libdir/cmake/zuzorori/zuzororiConfig.cmake" share/man/man1/netprops.1.gz \
          share/bash-completion/completions/netprops share/doc/netprops/copyright; do
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
 soname=$(readelf -d "$prefix/$libdir/libzuzorori.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
 [ "$soname" = libzuzorori.so.0 ] || fail "SONAME is '$soname', not libzuzorori.so.0"
 if [ -e "$prefix/bin/netprops-qt" ]; then
-  for f in share/man/man1/netprops-qt.1 share/applications/netprops-qt.desktop \
+  for f in share/man/man1/netprops-qt.1.gz share/applications/netprops-qt.desktop \
            share/icons/hicolor/scalable/apps/netprops-qt.svg share/zuzorori/help/zuzorori.html \
            share/zuzorori/help/zuzorori_nava.html share/zuzorori/help/zuzorori_orma.html; do
     [ -e "$prefix/$f" ] || fail "missing $f"
@@ -74,6 +74,15 @@ LD_LIBRARY_PATH=$prefix/$libdir NETPROPS_HEADLESS=1 expect_host "$tmp/host-pc"
 MANPATH=$prefix/share/man MANPAGER=cat man netprops >man.txt 2>man.err || { cat man.err; fail "man netprops failed"; }
 for heading in SYNOPSIS COMMANDS "EXIT CODES" ENVIRONMENT NETPROPS_CONFIG_HOME "netprops import"; do
   grep -q "$heading" man.txt || fail "man netprops has no '$heading'"
+done
+# Every subcommand of --help and every option of each is on the page.
+subcommands=$(netprops --help | sed -n '/^Subcommands:/,/^$/p' | awk 'NR > 1 && NF { print $1 }')
+[ -n "$subcommands" ] || fail "netprops --help lists no subcommands"
+for sub in $subcommands; do
+  grep -q "^   netprops $sub\$" man.txt || fail "man netprops has no section for 'netprops $sub'"
+  for option in $(netprops "$sub" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    grep -q -- "$option" man.txt || fail "man netprops lacks $option of netprops $sub"
+  done
 done
 complete_words() {
   bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _netprops; echo "${COMPREPLY[*]}"' \

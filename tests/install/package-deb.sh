@@ -25,14 +25,14 @@ for lib in libc6 libstdc++6 libsqlite3-0; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 dpkg-deb -c "$deb" >"$tmp/contents"
-for f in /bin/netprops /libzuzorori.so.0 /include/zuzorori/Zuzorori.h /share/man/man1/netprops.1 \
+for f in /bin/netprops /libzuzorori.so.0 /include/zuzorori/Zuzorori.h /share/man/man1/netprops.1.gz \
          /share/doc/netprops/copyright; do
   grep -q -- "$f" "$tmp/contents" || fail "the package lacks $f"
 done
 if grep -q /bin/netprops-qt "$tmp/contents"; then
   grep -q libqt6widgets6 <<<"$depends" || fail "Depends lacks libqt6widgets6: $depends"
   for f in /share/applications/netprops-qt.desktop /share/icons/hicolor/scalable/apps/netprops-qt.svg \
-           /share/man/man1/netprops-qt.1; do
+           /share/man/man1/netprops-qt.1.gz; do
     grep -q -- "$f" "$tmp/contents" || fail "the package lacks $f"
   done
 fi
