@@ -36,8 +36,12 @@ foreach(lib zuzorori zuzorori_fdb)
 endforeach()
 
 if(TARGET zuzorori)
-  # Hosts see only the public headers; the build tree's src/ stays private.
-  target_include_directories(zuzorori INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  # Hosts see only the public headers: include/ of the source tree while
+  # building, the installed include folder after.
+  foreach(lib ${netprops_libraries})
+    set_property(TARGET ${lib} PROPERTY INTERFACE_INCLUDE_DIRECTORIES
+      $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  endforeach()
   install(TARGETS ${netprops_libraries} EXPORT zuzororiTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev)
   install(FILES ${PROJECT_SOURCE_DIR}/include/zuzorori/Zuzorori.h ${PROJECT_SOURCE_DIR}/include/zuzorori/FormulaDB.h
