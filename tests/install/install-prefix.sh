@@ -23,8 +23,18 @@ for f in bin/netprops include/zuzorori/Zuzorori.h include/zuzorori/FormulaDB.h \
          share/bash-completion/completions/netprops share/doc/netprops/copyright; do
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
-soname=$(readelf -d "$prefix/$libdir/libzuzorori.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
-[ "$soname" = libzuzorori.so.0 ] || fail "SONAME is '$soname', not libzuzorori.so.0"
+soname() { readelf -d "$1" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p'; }
+[ "$(soname "$prefix/$libdir/libzuzorori.so")" = libzuzorori.so.0 ] \
+  || fail "SONAME is '$(soname "$prefix/$libdir/libzuzorori.so")', not libzuzorori.so.0"
+# The formula engine, when this build has it (the host then uses it too).
+fdb_args=()
+fdb_line=""
+if [ -n "$(find "$build" -name libzuzorori_fdb.so -print -quit)" ]; then
+  [ "$(soname "$prefix/$libdir/libzuzorori_fdb.so")" = libzuzorori_fdb.so.0 ] \
+    || fail "libzuzorori_fdb.so is not installed with the SONAME libzuzorori_fdb.so.0"
+  fdb_args=(-DHOST_WITH_FDB "$host_src/FormulaEngine.cpp")
+  fdb_line="formula engine created"
+fi
 if [ -e "$prefix/bin/netprops-qt" ]; then
   for f in share/man/man1/netprops-qt.1.gz share/applications/netprops-qt.desktop \
            share/icons/hicolor/scalable/apps/netprops-qt.svg share/zuzorori/help/zuzorori.html \
@@ -55,7 +65,9 @@ grep -qF "help context 131174 $prefix/bin/zuzorori.hlp" help.out \
 expect_host() {
   local out
   out=$("$@" "$tmp/work/design/ZuzOroriDB.npr") || { echo "$out"; fail "$1 failed"; }
-  for line in "CheckArgs 1" "Create dialog" "main dialog is it" "SelectNet 1" "after DestroyWindow SelectNet 0"; do
+  local lines=("CheckArgs 1" "Create dialog" "main dialog is it" "SelectNet 1" "after DestroyWindow SelectNet 0")
+  [ -z "$fdb_line" ] || lines+=("$fdb_line")
+  for line in "${lines[@]}"; do
     grep -qxF "$line" <<<"$out" || { echo "$out"; fail "$1 did not print '$line'"; }
   done
 }
@@ -66,7 +78,7 @@ NETPROPS_HEADLESS=1 expect_host "$tmp/host-cmake/installed_host"
 
 export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 # shellcheck disable=SC2046,SC2086
-"$cxx" $flags -o "$tmp/host-pc" "$host_src/InstalledHost.cpp" $(pkg-config --cflags --libs zuzorori) \
+"$cxx" $flags -o "$tmp/host-pc" "$host_src/InstalledHost.cpp" "${fdb_args[@]}" $(pkg-config --cflags --libs zuzorori) \
   || fail "the pkg-config host did not build"
 LD_LIBRARY_PATH=$prefix/$libdir NETPROPS_HEADLESS=1 expect_host "$tmp/host-pc"
 
