@@ -38,7 +38,8 @@ TEST(InstallLayout, HelpPagesAreFoundInTheSharedFolderOfAnInstalledTree) {
         EXPECT_EQ(qtfrontend::CQtHelp::HtmlFileFor(module + "zuzorori_orma.hlp"),
                   module + "zuzorori_orma.html");
         // The build tree's page beside the binary comes first.
-        dir.Write(fs::relative(module + "zuzorori_nava.html", dir.Path()).string(), "<html></html>");
+        dir.Write(fs::relative(module + "zuzorori_nava.html", dir.Path()).string(),
+                  "<html></html>");
         EXPECT_EQ(qtfrontend::CQtHelp::HtmlFileFor(module + "zuzorori_nava.hlp"),
                   module + "zuzorori_nava.html");
         fs::remove_all(dir.Path() + "/root");
