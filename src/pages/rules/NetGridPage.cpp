@@ -40,8 +40,32 @@ int CNetGridPage::GetShownColumnCount() const {
     return static_cast<int>(ShownColumns(GetColumns(), ShowsOptionalColumns()).size());
 }
 
+bool CNetGridPage::IsWholeTable(std::span<const CGridColumn> table) {
+    // A table shorter than the page's column enum leaves entries without a
+    // heading; widths that do not fill the grid mean a column was forgotten.
+    for (const CGridColumn& column : table) {
+        if (column.headingId == 0) {
+            return false;
+        }
+    }
+    for (bool withOptional : {false, true}) {
+        int sum = 0;
+        for (int width : ShownWidths(table, withOptional)) {
+            sum += width;
+        }
+        if (sum != 100) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CNetGridPage::BuildColumns() {
     const bool withOptional = ShowsOptionalColumns();
+    if (!IsWholeTable(GetColumns())) {
+        assert(!"a column table lacks headings or widths");
+        return false;
+    }
     const std::vector<const CGridColumn*> shown = ShownColumns(GetColumns(), withOptional);
     for (const CGridColumn* column : shown) {
         m_grid.AddColumn(platform::LoadString(column->headingId));

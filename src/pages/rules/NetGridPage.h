@@ -52,6 +52,9 @@ public:
     static std::vector<const CGridColumn*> ShownColumns(std::span<const CGridColumn> table,
                                                         bool withOptional);
     static std::vector<int> ShownWidths(std::span<const CGridColumn> table, bool withOptional);
+    // Every entry has a heading, and the widths fill the grid with and
+    // without the optional columns.
+    static bool IsWholeTable(std::span<const CGridColumn> table);
 
 protected:
     bool OnInitDialog() override;
