@@ -9,10 +9,10 @@ namespace pages {
 namespace {
 
 constexpr std::array<CGridColumn, CCrosstalkPage::kColumnCount> kColumns{{
-    {136, 25, CellKind::ReadOnly}, // kClass
-    {137, 25, CellKind::Text},     // kName
-    {138, 22, CellKind::Text},     // kMaxCrosstalk
-    {139, 28, CellKind::Text},     // kParallelFactor
+    {ids::IDS_CROSSTALK_CLASS_HEADING, 25, CellKind::ReadOnly},
+    {ids::IDS_CROSSTALK_NAME_HEADING, 25, CellKind::Text},
+    {ids::IDS_CROSSTALK_MAX_HEADING, 22, CellKind::Text},
+    {ids::IDS_CROSSTALK_FACTOR_HEADING, 28, CellKind::Text},
 }};
 
 } // namespace
@@ -31,12 +31,13 @@ bool CCrosstalkPage::OnInitDialog() {
         if (!rules->Create(id, this, 1)) {
             return false;
         }
-        rules->InsertColumns(2, 123);
+        rules->InsertColumns(2, ids::IDS_RULE_GAP_HEADING);
         rules->SetAllColumnWidthPercentages({47, 53}, 1);
         rules->SetSingleSelectMode(1);
     }
-    if (CWnd* note = GetDlgItem(1064)) {
-        note->SetWindowText(platform::LoadString(m_state.Host.tvrHost ? 151 : 152));
+    if (CWnd* note = GetDlgItem(ids::IDC_CROSSTALK_NOTE)) {
+        note->SetWindowText(platform::LoadString(m_state.Host.tvrHost ? ids::IDS_CROSSTALK_NOTE_TVR
+                                                                      : ids::IDS_CROSSTALK_NOTE));
     }
     return true;
 }

@@ -5,9 +5,9 @@
 
 namespace pages {
 
-inline constexpr UINT IDC_CROSSTALK_GRID = 187;
-inline constexpr UINT IDC_SAME_LAYER_RULES = 1056;
-inline constexpr UINT IDC_ADJACENT_LAYER_RULES = 1057;
+using ids::IDC_ADJACENT_LAYER_RULES;
+using ids::IDC_CROSSTALK_GRID;
+using ids::IDC_SAME_LAYER_RULES;
 
 class CCrosstalkPage : public CNetGridPage {
 public:
@@ -20,7 +20,7 @@ public:
     };
 
     explicit CCrosstalkPage(dialog::CNetGridState& state)
-        : CNetGridPage(114, IDC_CROSSTALK_GRID, dialog::NetPage::Crosstalk, state) {}
+        : CNetGridPage(ids::IDD_CROSSTALK, IDC_CROSSTALK_GRID, dialog::NetPage::Crosstalk, state) {}
 
     // The two rule tables are the page's grids too; edits in them mark the
     // parallelism rules changed.

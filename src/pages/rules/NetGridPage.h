@@ -11,6 +11,7 @@
 
 #include "components/grid/GridCtrl.h"
 #include "dialog/NetGridState.h"
+#include "dialogs/NetPropertiesIds.h"
 #include "suite/dialoglib/TabCtrl.h"
 
 namespace pages {

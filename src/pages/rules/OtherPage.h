@@ -6,7 +6,7 @@
 
 namespace pages {
 
-inline constexpr UINT IDC_OTHER_GRID = 189;
+using ids::IDC_OTHER_GRID;
 
 class COtherPage : public CNetGridPage {
 public:
@@ -22,7 +22,7 @@ public:
     };
 
     explicit COtherPage(dialog::CNetGridState& state)
-        : CNetGridPage(134, IDC_OTHER_GRID, dialog::NetPage::Other, state) {}
+        : CNetGridPage(ids::IDD_OTHER, IDC_OTHER_GRID, dialog::NetPage::Other, state) {}
 
     void FillOwnColumns(int row, CZuzOroriDBNet& net) override;
 
