@@ -30,15 +30,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// A message box shown from inside a grid callback: the grid validates
-// nothing while it is up.
-void GridMessage(CKtGridCtrl& grid, const std::string& text,
-                 platform::MbIcon icon = platform::MbIcon::None) {
-    grid.IgnoreValidation(1);
-    platform::MessageBox(text, platform::MbButtons::OK, icon);
-    grid.IgnoreValidation(0);
-}
-
 std::string ProjectNetClassSync() {
     const std::string& path = app::HostState().ProjectPath;
     if (path.empty()) {
@@ -60,6 +51,12 @@ long DatabaseNetCount() {
 }
 
 } // namespace
+
+void GridMessage(CKtGridCtrl& grid, const std::string& text, platform::MbIcon icon) {
+    grid.IgnoreValidation(1);
+    platform::MessageBox(text, platform::MbButtons::OK, icon);
+    grid.IgnoreValidation(0);
+}
 
 void ReserveRows(CKtGridCtrl& grid, int rows) {
     // Adding the last row first makes the grid grow once; growing it row by
