@@ -179,7 +179,9 @@ private:
 // ApplyNetClass; replaceable by tests and by hosts without a project file.
 using NetClassSyncReader = std::string (*)();
 void SetNetClassSyncReader(NetClassSyncReader reader); // null: the project file
-std::string ReadNetClassSync();
+// When the state had to be computed and could not be written back to the
+// project file, `storeWarning` receives the message saying why.
+std::string ReadNetClassSync(std::string& storeWarning);
 
 // Makes the grid hold at least `rows` rows before a fill sets their cells.
 void ReserveRows(CKtGridCtrl& grid, int rows);
