@@ -107,5 +107,6 @@ inline constexpr ResourceId IDS_SELECTING_CLASS = 10072;
 inline constexpr ResourceId IDS_SAVING = 10077;
 inline constexpr ResourceId IDS_SAVED = 10078;
 inline constexpr ResourceId IDS_DATABASE_NOT_SAVED = 10090;
+inline constexpr ResourceId IDS_PROJECT_NOT_UPDATED = 10220;
 
 } // namespace ids
