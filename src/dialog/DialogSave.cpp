@@ -26,7 +26,7 @@ bool CheckDiffPairs(CZuzOroriDB& db, CNetGridState& state) {
     long number = 0;
     std::string firstName;
     std::string secondName;
-    for (int first = 1; db.GetNextDiffPair(pair, number, firstName, secondName, first) == 0;
+    for (int first = 1; db.GetNextDiffPair(pair, number, firstName, secondName, first) == zdb::kOk;
          first = 0) {
         if (firstName.empty() || secondName.empty()) {
             db.DeleteDiffPair(number);
@@ -34,8 +34,8 @@ bool CheckDiffPairs(CZuzOroriDB& db, CNetGridState& state) {
         }
         CZuzOroriDBNet net1;
         CZuzOroriDBNet net2;
-        if (db.GetNetByPCBNetName(firstName, net1) != 0 ||
-            db.GetNetByPCBNetName(secondName, net2) != 0) {
+        if (db.GetNetByPCBNetName(firstName, net1) != zdb::kOk ||
+            db.GetNetByPCBNetName(secondName, net2) != zdb::kOk) {
             continue;
         }
         bool firstChanged = false;
@@ -53,7 +53,7 @@ bool CheckDiffPairs(CZuzOroriDB& db, CNetGridState& state) {
         state.ChangeFlags[DelayFormulasChanged] = true;
         if (!asked) {
             asked = true;
-            if (platform::MessageBox(10054, platform::MbButtons::OKCancel) ==
+            if (platform::MessageBox(ids::IDS_PAIRS_BECOME_CUSTOM, platform::MbButtons::OKCancel) ==
                 platform::MbResult::Cancel) {
                 return false;
             }
@@ -72,10 +72,10 @@ bool CheckMatchedGroups(CZuzOroriDB& db) {
     int delayUnit = 0;
     long members = 0;
     for (int first = 1; db.GetNextMatchedNet(group, number, lengthTolerance, lengthUnit,
-                                             delayTolerance, delayUnit, members, first) == 0;
+                                             delayTolerance, delayUnit, members, first) == zdb::kOk;
          first = 0) {
         if (members < 2) {
-            platform::MessageBox(10055);
+            platform::MessageBox(ids::IDS_ONE_NET_GROUPS);
             return false;
         }
     }
@@ -94,7 +94,8 @@ void CreateNewNetClasses(CNetGridState& state, const CHostCallbacks& callbacks,
         if (result == 0) {
             created = true;
         } else if (result != CNetClassDB::kStatusExists && name != "(Default)") {
-            platform::MessageBox(FormatText(platform::LoadString(10056), {name}));
+            platform::MessageBox(
+                FormatText(platform::LoadString(ids::IDS_NEW_CLASS_FAILED), {name}));
         }
     }
     if (!created) {
@@ -103,7 +104,8 @@ void CreateNewNetClasses(CNetGridState& state, const CHostCallbacks& callbacks,
     if (host.NetClassDb->Save(nullptr) != CNetClassDB::kStatusOk) {
         // The reason goes below the message: a full disk and a read-only
         // file need different help.
-        platform::MessageBox(platform::LoadString(10057) + "\n" + host.NetClassDb->GetLastError());
+        platform::MessageBox(platform::LoadString(ids::IDS_CLASS_DB_NOT_SAVED) + "\n" +
+                             host.NetClassDb->GetLastError());
     } else {
         callHost(callbacks.netClassChanged);
     }
@@ -117,7 +119,7 @@ bool CZuzOroriDlg::Save() {
         return false;
     }
     if (host.ReadOnly) {
-        platform::MessageBox(10053);
+        platform::MessageBox(ids::IDS_READ_ONLY);
         return true;
     }
     if (m_callbacks.saveDesignData) {
@@ -133,7 +135,7 @@ bool CZuzOroriDlg::Save() {
         }
     }
     if (m_state.BranchInProgress) {
-        platform::MessageBox(10005);
+        platform::MessageBox(ids::IDS_BRANCH_INCOMPLETE);
         return false;
     }
     m_state.RefreshFormulaOrder();
@@ -149,12 +151,13 @@ bool CZuzOroriDlg::Save() {
     // Another program or editor replaced the file since it was read: its
     // work is not overwritten without asking, and nothing is written on No.
     if (host.ZuzOroriDb->IsChangedOnDisk() &&
-        platform::MessageBox(FormatText(platform::LoadString(10102), {host.ZuzOroriDb->GetPath()}),
+        platform::MessageBox(FormatText(platform::LoadString(ids::IDS_CHANGED_ON_DISK),
+                                        {host.ZuzOroriDb->GetPath()}),
                              platform::MbButtons::YesNo, platform::MbIcon::Warning) !=
             platform::MbResult::Yes) {
         return false;
     }
-    SetStatusText(platform::LoadString(10077));
+    SetStatusText(platform::LoadString(ids::IDS_SAVING));
     if (m_state.ChangeFlags[ParallelRulesChanged]) {
         m_netRules.GetCrosstalkPage().SaveParallelRules();
     }
@@ -164,7 +167,7 @@ bool CZuzOroriDlg::Save() {
             host.ZuzOroriDb->SaveFdb(host.FormulaEngine);
         }
     }
-    SetStatusText(platform::LoadString(10078));
+    SetStatusText(platform::LoadString(ids::IDS_SAVED));
     if (m_state.ChangeFlags[NetClassChanged]) {
         CreateNewNetClasses(m_state, m_callbacks,
                             [this](const std::function<void()>& f) { CallHost(f); });
@@ -173,11 +176,13 @@ bool CZuzOroriDlg::Save() {
     // dialog stays open and changed, and the user learns why.
     if (const long saved = host.ZuzOroriDb->Save(nullptr); saved != zdb::kOk) {
         SetStatusText({});
-        platform::MessageBox(FormatText(platform::LoadString(saved == zdb::kReadOnly ? 10103 : 10090),
+        platform::MessageBox(FormatText(platform::LoadString(saved == zdb::kReadOnly
+                                                                 ? ids::IDS_DATABASE_FILE_READ_ONLY
+                                                                 : ids::IDS_DATABASE_NOT_SAVED),
                                         {host.ZuzOroriDb->GetLastErrorText()}));
         return false;
     }
-    SetStatusText(platform::LoadString(10078));
+    SetStatusText(platform::LoadString(ids::IDS_SAVED));
     ShowUnchanged();
     m_state.ClearChangeFlags();
     m_state.SelectedRowCount = 0;
@@ -188,7 +193,7 @@ void CZuzOroriDlg::OnOK() {
     if (m_released || !Save()) {
         return;
     }
-    const bool schematicHost = app::HostState().HostMode == "-KTSW";
+    const bool schematicHost = m_state.Host.schematicHost;
     if (schematicHost) {
         CallHost(m_callbacks.apply);
         CallHost(m_callbacks.close);
@@ -223,7 +228,7 @@ void CZuzOroriDlg::OnCancel() {
         return;
     }
     auto& host = app::HostState();
-    if (IsWindow() && host.HostMode == "-KTSW") {
+    if (IsWindow() && m_state.Host.schematicHost) {
         StorePlacement();
     }
     if (m_state.ChangeFlags[DelayFormulasChanged]) {
@@ -291,29 +296,29 @@ void CZuzOroriDlg::RestoreFromWorkingCopy() {
     // Only the copy taken at the opening or the last Apply may replace the
     // database; any other (a failed refresh, another editor's) is stale.
     if (!IsWorkingCopyCurrent()) {
-        platform::MessageBox(FormatText(platform::LoadString(10105), {host.WorkingCopyPath}));
+        platform::MessageBox(FormatText(platform::LoadString(ids::IDS_WORKING_COPY_STALE), {host.WorkingCopyPath}));
         return;
     }
     host.ZuzOroriDb->Close();
     if (auto moved = platform::MoveFileReplace(host.WorkingCopyPath, host.ZuzOroriDbPath);
         !moved) {
-        platform::MessageBox(FormatText(platform::LoadString(10106), {moved.error}));
+        platform::MessageBox(FormatText(platform::LoadString(ids::IDS_WORKING_COPY_NOT_RESTORED), {moved.error}));
         host.ZuzOroriDb.reset();
         return;
     }
     host.WorkingCopyStamp.reset();
     const long status = host.ZuzOroriDb->Load(host.ZuzOroriDbPath.c_str(), 0);
-    if (status != 0) {
-        platform::MessageBox(status == zdb::kLoaderFailed       ? platform::StringId(10012)
-                             : status == zdb::kInvalidDatabase ? platform::StringId(10013)
-                                                               : platform::StringId(10062));
+    if (status != zdb::kOk) {
+        platform::MessageBox(status == zdb::kLoaderFailed      ? ids::IDS_LOADER_FAILED
+                             : status == zdb::kInvalidDatabase ? ids::IDS_DATABASE_INVALID
+                                                               : ids::IDS_RELOAD_FAILED);
         host.ZuzOroriDb.reset();
         return;
     }
     if (host.FormulaEngine) {
         int cells = 0;
         if (host.ZuzOroriDb->LoadFdb(host.FormulaEngine, cells) != zdb::kOk) {
-            platform::MessageBox(10063);
+            platform::MessageBox(ids::IDS_FORMULAS_NOT_RELOADED);
             return;
         }
     }

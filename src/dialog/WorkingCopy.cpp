@@ -4,6 +4,7 @@
 
 #include "app/HostState.h"
 #include "dialog/TextFormat.h"
+#include "dialogs/NetPropertiesIds.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -22,7 +23,7 @@ bool RenewWorkingCopy() {
     }
     host.WorkingCopyStamp.reset();
     if (auto st = platform::CopyFileReplace(host.ZuzOroriDbPath, host.WorkingCopyPath); !st) {
-        platform::MessageBox(FormatText(platform::LoadString(10104), {st.error}));
+        platform::MessageBox(FormatText(platform::LoadString(ids::IDS_WORKING_COPY_NOT_WRITTEN), {st.error}));
         return false;
     }
     host.WorkingCopyStamp = platform::GetFileStamp(host.WorkingCopyPath);

@@ -124,11 +124,11 @@ void LockDesign() {
         break;
     case platform::LockOutcome::TakenOver:
         platform::MessageBox(
-            dialog::FormatText(platform::LoadString(10101), HolderValues(lock->GetFound())));
+            dialog::FormatText(platform::LoadString(ids::IDS_STALE_LOCK_TAKEN_OVER), HolderValues(lock->GetFound())));
         break;
     case platform::LockOutcome::HeldByOther:
         platform::MessageBox(
-            dialog::FormatText(platform::LoadString(10100), HolderValues(lock->GetFound())));
+            dialog::FormatText(platform::LoadString(ids::IDS_DESIGN_LOCKED), HolderValues(lock->GetFound())));
         state.ReadOnly = true;
         state.LockedByOther = true;
         return;
