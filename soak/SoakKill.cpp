@@ -38,9 +38,9 @@ using Snapshot = std::map<std::string, std::string>; // file name -> bytes
 // One file (or folder of files) the product writes, and how.
 struct Kind {
     std::string name;
-    std::vector<std::string> files;  // what to class after each run
-    std::function<void()> writeOld;  // puts the old contents in place (not killed)
-    std::function<void()> writeNew;  // the product's write, run in the child and killed
+    std::vector<std::string> files; // what to class after each run
+    std::function<void()> writeOld; // puts the old contents in place (not killed)
+    std::function<void()> writeNew; // the product's write, run in the child and killed
 };
 
 [[noreturn]] void Die(const std::string& why) {
@@ -90,9 +90,11 @@ Kind Database(const std::string& root) {
     };
     auto oldDb = build(0);
     auto newDb = build(1);
-    return {"database", {path},
+    return {"database",
+            {path},
             [=] {
-                if (oldDb->Save(path.c_str()) != zdb::kOk) Die(oldDb->GetLastErrorText());
+                if (oldDb->Save(path.c_str()) != zdb::kOk)
+                    Die(oldDb->GetLastErrorText());
             },
             [=] { newDb->Save(path.c_str()); }};
 }
@@ -103,9 +105,11 @@ Kind NetClasses(const std::string& root) {
     for (int i = 0; i < 10000; ++i) {
         old->NewNetClass(("CLASS_" + std::to_string(i)).c_str());
     }
-    return {"net-class database", {path},
+    return {"net-class database",
+            {path},
             [=] {
-                if (old->Save(path.c_str()) != CNetClassDB::kStatusOk) Die(old->GetLastError());
+                if (old->Save(path.c_str()) != CNetClassDB::kStatusOk)
+                    Die(old->GetLastError());
             },
             [=] {
                 CNetClassDB db;
@@ -128,9 +132,11 @@ Kind ProjectFile(const std::string& root) {
         }
         text += "ENDSECTION\n";
     }
-    return {"project file", {path},
+    return {"project file",
+            {path},
             [=] {
-                if (!platform::WriteFileAtomic(path, text)) Die("cannot write " + path);
+                if (!platform::WriteFileAtomic(path, text))
+                    Die("cannot write " + path);
             },
             [=] {
                 project::_SetupFile* file = nullptr;
@@ -152,9 +158,11 @@ Kind Registry(const std::string& root) {
                 "\": {\"Placement\": \"0,1,100,120,900,700\", \"Geometry\": \"0 1 10 20 400 300\"}";
     }
     text += "\n}\n";
-    return {"registry", {path},
+    return {"registry",
+            {path},
             [=] {
-                if (!platform::WriteFileAtomic(path, text)) Die("cannot write " + path);
+                if (!platform::WriteFileAtomic(path, text))
+                    Die("cannot write " + path);
             },
             [=] { platform::RegSetString("Software\\Halvane\\Key7", "Placement", "changed"); }};
 }
@@ -174,7 +182,8 @@ Kind JsonImport(const std::string& root) {
     return {"JSON import", files,
             [=] {
                 std::string why;
-                if (interchange::ImportDesignJson(oldJson, dir, why) != interchange::DesignResult::Ok)
+                if (interchange::ImportDesignJson(oldJson, dir, why) !=
+                    interchange::DesignResult::Ok)
                     Die(why);
             },
             [=] {
@@ -191,7 +200,8 @@ struct Counts {
 // same files.
 void Restore(const Snapshot& snap) {
     for (const auto& [file, bytes] : snap) {
-        if (!platform::WriteFileAtomic(file, bytes)) Die("cannot restore " + file);
+        if (!platform::WriteFileAtomic(file, bytes))
+            Die("cannot restore " + file);
     }
 }
 
@@ -203,7 +213,8 @@ Counts Campaign(const Kind& kind, int runs, std::mt19937_64& rng) {
     kind.writeNew();
     const auto span = std::chrono::steady_clock::now() - t0;
     const Snapshot newSnap = Take(kind.files);
-    if (newSnap == oldSnap) Die(kind.name + ": the write changed nothing");
+    if (newSnap == oldSnap)
+        Die(kind.name + ": the write changed nothing");
     // Kills spread over the write and beyond: the child runs slower than
     // this process did (copy-on-write faults after the fork), and both ends
     // must occur.
@@ -214,9 +225,11 @@ Counts Campaign(const Kind& kind, int runs, std::mt19937_64& rng) {
     for (int run = 0; run < runs; ++run) {
         Restore(oldSnap);
         int ready[2];
-        if (::pipe(ready) != 0) Die("pipe");
+        if (::pipe(ready) != 0)
+            Die("pipe");
         const pid_t pid = ::fork();
-        if (pid < 0) Die("fork");
+        if (pid < 0)
+            Die("fork");
         if (pid == 0) {
             ::close(ready[0]);
             (void)!::write(ready[1], "r", 1);
@@ -260,10 +273,13 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 1000;
     const unsigned long long seed =
         argc > 2 ? std::strtoull(argv[2], nullptr, 10)
-                 : static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    if (runs <= 0) Die("RUNS must be a positive number");
+                 : static_cast<unsigned long long>(
+                       std::chrono::steady_clock::now().time_since_epoch().count());
+    if (runs <= 0)
+        Die("RUNS must be a positive number");
     std::string root = (fs::temp_directory_path() / "netprops-soak-XXXXXX").string();
-    if (!::mkdtemp(root.data())) Die("cannot make a scratch folder");
+    if (!::mkdtemp(root.data()))
+        Die("cannot make a scratch folder");
     std::mt19937_64 rng(seed);
     std::printf("kill -9 campaign: %d runs per kind, seed %llu\n", runs, seed);
     int corrupt = 0;

@@ -1,7 +1,7 @@
 #include "frontends/script/ScriptRunner.h"
 
-#include "platform/Files.h"
 #include "frontends/script/ScriptLexer.h"
+#include "platform/Files.h"
 
 #include <sstream>
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 #include <ostream>
-#include <streambuf>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 

@@ -5,8 +5,8 @@
 // while it exists its front end is the process's event loop, message-box
 // service and window front end.
 #include <exception>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,7 +47,7 @@ public:
     bool m_lastOpenFailed = false;
     // Fails when a message box shown has not been expected (script sessions).
     std::function<void(const std::string& when)> m_requireMessagesExpected;
-    std::unique_ptr<CZuzororiApp> m_app;  // the host's application object
+    std::unique_ptr<CZuzororiApp> m_app; // the host's application object
 
     // The session of the running script (host callbacks are plain functions
     // and find it here); null when none runs.

@@ -153,8 +153,8 @@ bool CZuzOroriDlg::Save() {
     if (host.ZuzOroriDb->IsChangedOnDisk() &&
         platform::MessageBox(FormatText(platform::LoadString(ids::IDS_CHANGED_ON_DISK),
                                         {host.ZuzOroriDb->GetPath()}),
-                             platform::MbButtons::YesNo, platform::MbIcon::Warning) !=
-            platform::MbResult::Yes) {
+                             platform::MbButtons::YesNo,
+                             platform::MbIcon::Warning) != platform::MbResult::Yes) {
         return false;
     }
     SetStatusText(platform::LoadString(ids::IDS_SAVING));
@@ -296,13 +296,14 @@ void CZuzOroriDlg::RestoreFromWorkingCopy() {
     // Only the copy taken at the opening or the last Apply may replace the
     // database; any other (a failed refresh, another editor's) is stale.
     if (!IsWorkingCopyCurrent()) {
-        platform::MessageBox(FormatText(platform::LoadString(ids::IDS_WORKING_COPY_STALE), {host.WorkingCopyPath}));
+        platform::MessageBox(
+            FormatText(platform::LoadString(ids::IDS_WORKING_COPY_STALE), {host.WorkingCopyPath}));
         return;
     }
     host.ZuzOroriDb->Close();
-    if (auto moved = platform::MoveFileReplace(host.WorkingCopyPath, host.ZuzOroriDbPath);
-        !moved) {
-        platform::MessageBox(FormatText(platform::LoadString(ids::IDS_WORKING_COPY_NOT_RESTORED), {moved.error}));
+    if (auto moved = platform::MoveFileReplace(host.WorkingCopyPath, host.ZuzOroriDbPath); !moved) {
+        platform::MessageBox(
+            FormatText(platform::LoadString(ids::IDS_WORKING_COPY_NOT_RESTORED), {moved.error}));
         host.ZuzOroriDb.reset();
         return;
     }

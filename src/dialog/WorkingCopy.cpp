@@ -23,7 +23,8 @@ bool RenewWorkingCopy() {
     }
     host.WorkingCopyStamp.reset();
     if (auto st = platform::CopyFileReplace(host.ZuzOroriDbPath, host.WorkingCopyPath); !st) {
-        platform::MessageBox(FormatText(platform::LoadString(ids::IDS_WORKING_COPY_NOT_WRITTEN), {st.error}));
+        platform::MessageBox(
+            FormatText(platform::LoadString(ids::IDS_WORKING_COPY_NOT_WRITTEN), {st.error}));
         return false;
     }
     host.WorkingCopyStamp = platform::GetFileStamp(host.WorkingCopyPath);

@@ -448,8 +448,7 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string& token,
-                     const nlohmann::detail::exception& e) {
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) {
         // A number too large for a double (406) is a value in its place, and
         // is named by that place like every other refused value.
         if (e.id == 406 && !m_stack.empty()) {

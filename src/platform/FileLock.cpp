@@ -77,8 +77,8 @@ long long ProcessStartTicks(long pid) {
         const size_t end = stat.find(' ', pos);
         if (field == 22) {
             long long ticks = 0;
-            std::from_chars(stat.data() + pos, stat.data() + (end == std::string::npos ? stat.size() : end),
-                            ticks);
+            std::from_chars(stat.data() + pos,
+                            stat.data() + (end == std::string::npos ? stat.size() : end), ticks);
             return ticks;
         }
         pos = end;
@@ -192,13 +192,14 @@ LockOutcome CFileLock::Acquire() {
         }
         const bool parsed = read && ParseLockHolder(text, holder);
         if (parsed && IsOurs(holder)) {
-            return done(LockOutcome::Taken); // this process left it (no release after a crash of its dialog)
+            return done(LockOutcome::Taken); // this process left it (no release after a crash of
+                                             // its dialog)
         }
         const bool stale =
-            !parsed || (holder.host == m_self.host &&
-                        (!ProcessAlive(holder.pid) ||
-                         (holder.processStart != 0 &&
-                          ProcessStartTicks(holder.pid) != holder.processStart)));
+            !parsed ||
+            (holder.host == m_self.host &&
+             (!ProcessAlive(holder.pid) ||
+              (holder.processStart != 0 && ProcessStartTicks(holder.pid) != holder.processStart)));
         m_found = parsed ? holder : LockHolder{};
         if (!stale) {
             return done(LockOutcome::HeldByOther);
@@ -206,7 +207,8 @@ LockOutcome CFileLock::Acquire() {
         // Replace the stale lock with ours, then read it back: of two editors
         // taking over at once only the one whose lock stayed holds it.
         if (::rename(temp.c_str(), m_lockPath.c_str()) != 0) {
-            m_error = "Could not take over the lock \"" + m_lockPath + "\": " + std::strerror(errno);
+            m_error =
+                "Could not take over the lock \"" + m_lockPath + "\": " + std::strerror(errno);
             return done(LockOutcome::NotAvailable);
         }
         LockHolder now;

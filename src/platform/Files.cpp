@@ -2,10 +2,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,10 +181,10 @@ FileStatus ReadFile(const std::string& path, std::string& contents, const ReadLi
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return FileStatus::Fail("Could not read \"" + p +
-                                    (S_ISDIR(st.st_mode) ? "\": it is a folder"
-                                                         : "\": it is not a regular file"),
-                                errno);
+        return FileStatus::Fail(
+            "Could not read \"" + p +
+                (S_ISDIR(st.st_mode) ? "\": it is a folder" : "\": it is not a regular file"),
+            errno);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     contents.clear();

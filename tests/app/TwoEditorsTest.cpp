@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/HostState.h"
+#include "frontends/headless/Driver.h"
 #include "interchange/DesignFiles.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
-#include "frontends/headless/Driver.h"
 #include "support/TempDir.h"
 #include "zuzorori/Zuzorori.h"
 
@@ -177,8 +177,8 @@ TEST(FileLock, HolderTextsRoundTripAndDamagedOnesAreRefused) {
     EXPECT_EQ(back.pid, 12);
     EXPECT_EQ(back.processStart, 345);
     EXPECT_EQ(back.started, "2026-01-02 03:04:05");
-    for (const char* damaged : {"", "user=u\n", "host=h\npid=x\n", "host=h\npid=-4\n",
-                                "pid=3\n", "host=h\npid=99999999999999999999\n"}) {
+    for (const char* damaged : {"", "user=u\n", "host=h\npid=x\n", "host=h\npid=-4\n", "pid=3\n",
+                                "host=h\npid=99999999999999999999\n"}) {
         EXPECT_FALSE(platform::ParseLockHolder(damaged, back)) << damaged;
     }
     // A holder's texts cannot break the message they are quoted in.

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "app/HostState.h"
-#include "dialog/WorkingCopy.h"
 #include "components/db/ZuzOroriDB.h"
+#include "dialog/WorkingCopy.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "platform/Help.h"

@@ -131,8 +131,9 @@ TEST_F(DialogTest, AFailedWorkingCopyRefreshIsReportedAndNeverRestoredOverTheSav
         }
         const auto shown = TakeMessages();
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].rfind("Could not write the working copy of the ZuzOroriDB.\nCould not ", 0),
-                  0u)
+        EXPECT_EQ(
+            shown[0].rfind("Could not write the working copy of the ZuzOroriDB.\nCould not ", 0),
+            0u)
             << shown[0];
         EXPECT_NE(shown[0].find("Cancel cannot undo delay-formula edits"), std::string::npos);
         EXPECT_EQ(ClassInFile(m_dbPath, "N1"), "B") << "the database itself was saved";

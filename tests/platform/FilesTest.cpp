@@ -174,7 +174,7 @@ TEST(WriteFileAtomic, WritesThroughSymbolicLinksAndKeepsThemLinks) {
     const std::string source = dir.Write("source", "moved");
     ASSERT_TRUE(MoveFileReplace(source, dir.File("chain.npr")).ok());
     EXPECT_EQ(dir.Read("store/real.npr"), "moved");
-    ASSERT_TRUE(CopyFileReplace(dir.File("store/real.npr") , dir.File("relative.npr")).ok());
+    ASSERT_TRUE(CopyFileReplace(dir.File("store/real.npr"), dir.File("relative.npr")).ok());
     struct stat st {};
     ASSERT_EQ(0, ::lstat(dir.File("relative.npr").c_str(), &st));
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -230,7 +230,8 @@ TEST(ReadFile, OnlyRegularFilesAreReadAndLimitsStopEndlessInput) {
         EXPECT_FALSE(st.ok()) << path;
         EXPECT_NE(st.error.find(path), std::string::npos) << st.error;
     }
-    const std::string big = dir.Write("big", std::string(100, 'x') + "\nshort\n" + std::string(50, 'y'));
+    const std::string big =
+        dir.Write("big", std::string(100, 'x') + "\nshort\n" + std::string(50, 'y'));
     EXPECT_TRUE(ReadFile(big, text, {1000, 100}).ok());
     FileStatus st = ReadFile(big, text, {1000, 99});
     EXPECT_FALSE(st.ok());

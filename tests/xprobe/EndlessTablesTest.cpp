@@ -1,9 +1,9 @@
 // Tables that never end: a table file that is a link to /dev/zero or a FIFO
 // is refused at once instead of hanging the open, and a table with endless
 // bad rows stops the report at its fixed size with a final line saying so.
-#include "xprobe/CrossProbe.h"
 #include "DizFixture.h"
 #include "platform/MessageBox.h"
+#include "xprobe/CrossProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +64,8 @@ TEST_F(EndlessTables, TheReportStopsAtItsSizeWithAFinalLine) {
     const std::string report = Report();
     EXPECT_LE(report.size(), kMaxReportBytes + 200);
     EXPECT_GT(report.size(), kMaxReportBytes / 2) << "the rows did fill the report";
-    const std::string last = "     The report stops here: it reached " +
-                             std::to_string(kMaxReportBytes) + " bytes.\n";
+    const std::string last =
+        "     The report stops here: it reached " + std::to_string(kMaxReportBytes) + " bytes.\n";
     ASSERT_GE(report.size(), last.size());
     EXPECT_EQ(report.substr(report.size() - last.size()), last);
 }

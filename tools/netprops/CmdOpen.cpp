@@ -10,11 +10,11 @@
 
 #include "OpenWithQt.h"
 #include "app/HostState.h"
-#include "platform/Files.h"
 #include "frontends/script/ScriptLexer.h"
 #include "frontends/script/ScriptRunner.h"
 #include "frontends/script/Session.h"
 #include "frontends/script/SessionContext.h"
+#include "platform/Files.h"
 #include "zuzorori/Zuzorori.h"
 
 #include <iostream>

@@ -123,12 +123,12 @@ void LockDesign() {
     case platform::LockOutcome::Taken:
         break;
     case platform::LockOutcome::TakenOver:
-        platform::MessageBox(
-            dialog::FormatText(platform::LoadString(ids::IDS_STALE_LOCK_TAKEN_OVER), HolderValues(lock->GetFound())));
+        platform::MessageBox(dialog::FormatText(
+            platform::LoadString(ids::IDS_STALE_LOCK_TAKEN_OVER), HolderValues(lock->GetFound())));
         break;
     case platform::LockOutcome::HeldByOther:
-        platform::MessageBox(
-            dialog::FormatText(platform::LoadString(ids::IDS_DESIGN_LOCKED), HolderValues(lock->GetFound())));
+        platform::MessageBox(dialog::FormatText(platform::LoadString(ids::IDS_DESIGN_LOCKED),
+                                                HolderValues(lock->GetFound())));
         state.ReadOnly = true;
         state.LockedByOther = true;
         return;

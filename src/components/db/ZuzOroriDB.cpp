@@ -63,7 +63,8 @@ long CZuzOroriDB::Save(const char* path) {
         return zdb::kInvalidArg;
     }
     if (platform::IsReadOnlyFile(target)) {
-        m_lastError = "The file " + platform::NativePath(target) + " is read-only; it was not replaced.";
+        m_lastError =
+            "The file " + platform::NativePath(target) + " is read-only; it was not replaced.";
         return zdb::kReadOnly;
     }
     if (long st = zdbfile::Write(target, *m_data, m_lastError); st != zdb::kOk) {
