@@ -165,6 +165,7 @@ LockOutcome CFileLock::Acquire() {
     m_self = CurrentLockHolder();
     // The complete lock text goes into a file of our own first; link(2) then
     // makes the lock appear whole, or fails when one exists.
+    RemoveStaleTemporaries(m_lockPath); // of editors killed while taking it
     const std::string temp = UniqueTempNameBeside(m_lockPath);
     if (FileStatus st = WriteFileAtomic(temp, FormatLockHolder(m_self)); !st) {
         m_error = st.error;

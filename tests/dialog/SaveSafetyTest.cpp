@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "suite/db/NetClassDB.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 using namespace dialog_test;
@@ -204,6 +205,11 @@ TEST_F(DialogTest, AFailedRestoreOrReloadIsReportedAndTheDialogStillCloses) {
 TEST_F(DialogTest, AFailedNetClassSaveSaysWhyAndTheDatabaseIsStillWritten) {
     ASSERT_TRUE(Open(NumberedNets(2, {"A", "B"})));
     ChangeFirstClass(Grid(NetPage::NetOrder), "NEWCLASS");
+    // A name the net-class database cannot store (a line break) is refused
+    // with its own message, and the save goes on.
+    auto& names = m_dlg->GetGridState().NetClassNames;
+    names.insert(std::lower_bound(names.begin(), names.end(), std::string("BAD\nNAME")),
+                 "BAD\nNAME");
     m_calls.clear();
     const std::string classes = m_dir.File("NetClassDB.ncl");
     {
@@ -211,10 +217,11 @@ TEST_F(DialogTest, AFailedNetClassSaveSaysWhyAndTheDatabaseIsStillWritten) {
         Click(dialog::IDC_APPLY);
     }
     const auto shown = TakeMessages();
-    ASSERT_EQ(shown.size(), 2u) << testing::PrintToString(shown);
+    ASSERT_EQ(shown.size(), 3u) << testing::PrintToString(shown);
     EXPECT_EQ(shown[0], "Adding new net class...");
-    EXPECT_EQ(shown[1].rfind("Could not save the NetClassDb.\n", 0), 0u) << shown[1];
-    EXPECT_NE(shown[1].find(classes), std::string::npos) << "the reason names the file";
+    EXPECT_EQ(shown[1], "Error creating new Net Class: 'BAD\nNAME'");
+    EXPECT_EQ(shown[2].rfind("Could not save the NetClassDb.\n", 0), 0u) << shown[2];
+    EXPECT_NE(shown[2].find(classes), std::string::npos) << "the reason names the file";
     EXPECT_EQ(m_calls, (std::vector<std::string>{"SaveDesignData", "Apply"}))
         << "no NetClassChanged after a failed save";
     EXPECT_EQ(ClassInFile(m_dbPath, "N1"), "NEWCLASS");
