@@ -33,6 +33,7 @@ TEST(SessionCommands, MalformedLinesAreScriptErrorsAndNothingRuns) {
         {"select \"Net Order\" 3-", "rows must be written"},
         {"key \"Net Order\" sideways", "key must be up, down"},
         {"spin Timing 1 4 sideways", "a spin goes up or down"},
+        {"expect db A1 max_length {bad", "JSON must be a JSON value or none"},
         {"spin Timing 1 4 up 0", "N must be 1 or more"},
         {"spin Timing 1 4 down many", "N must be a number"},
         {"tick Resolve maybe", "expected on or off"},
