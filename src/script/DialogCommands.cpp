@@ -188,10 +188,10 @@ void RegisterGridActions(CScriptRunner& runner, const Session& s) {
     runner.Register({"spin", 4, 5, "spin GRID ROW COL up|down [N]",
                      [s, spinSteps](CScriptRunner& r, const ScriptCommand& c) {
                          GridCommitResult outcome{};
-                         Require(c, GridOf(*s, c.args[0])
-                                        .Spin(ParseNumber(c.args[1], "ROW"),
-                                              ParseNumber(c.args[2], "COL"), spinSteps(c),
-                                              &outcome));
+                         Require(c,
+                                 GridOf(*s, c.args[0])
+                                     .Spin(ParseNumber(c.args[1], "ROW"),
+                                           ParseNumber(c.args[2], "COL"), spinSteps(c), &outcome));
                          if (outcome == GridCommitResult::Refused) {
                              r.Say("the edit was refused");
                          }
