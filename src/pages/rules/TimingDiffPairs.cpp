@@ -55,24 +55,14 @@ void CTimingRules::FillDiffPairColumn() {
     if (!db) {
         return;
     }
+    // The rows show their nets' pair numbers already (FillTimingGridRow).
     CZuzOroriDBDiffPair pair;
     long number = 0;
     std::string firstName;
     std::string secondName;
-    CZuzOroriDBNet net;
     for (int first = 1; db->GetNextDiffPair(pair, number, firstName, secondName, first) == 0;
          first = 0) {
         HighestPairNumber() = std::max<long>(HighestPairNumber(), number);
-        const std::string text = std::to_string(number);
-        for (const std::string* name : {&firstName, &secondName}) {
-            if (name->empty() || db->GetNetByPCBNetName(*name, net) != 0) {
-                continue;
-            }
-            const int row = m_rows.RowOfNet(net.GetId());
-            if (row != 0 && Cell(row, kTimingName) == *name) {
-                m_grid.SetItem(text, row, kTimingDiffPair);
-            }
-        }
     }
 }
 

@@ -2,6 +2,7 @@
 // from the database, a group number typed into column 4 and a tolerance into
 // column 5, with the group's maximum and tolerance spread to its members.
 #include <algorithm>
+#include <unordered_map>
 
 #include "app/HostState.h"
 #include "components/db/ZuzOroriDB.h"
@@ -35,38 +36,34 @@ std::string ToleranceText(double lengthTolerance, int lengthUnit, double delayTo
 
 void CTimingRules::FillGroupColumns() {
     CZuzOroriDB* db = Db();
+    std::vector<CGroupedRow> rows;
+    rows.swap(m_groupedRows);
     if (!db) {
         return;
     }
+    // The rows show their nets' group numbers already (FillTimingGridRow);
+    // each group's tolerance text is made once.
     const int dbBaseUnit = CurrentTimingUnits().dbBaseUnit;
-    CZuzOroriDBMatchedNet group;
-    long number = 0;
-    double lengthTolerance = 0.0;
-    double delayTolerance = 0.0;
-    int lengthUnit = 4;
-    int delayUnit = 0;
-    long members = 0;
-    std::vector<std::string> names;
-    CZuzOroriDBNet net;
-    for (int first = 1; db->GetNextMatchedNet(group, number, lengthTolerance, lengthUnit,
-                                              delayTolerance, delayUnit, members, first) == 0;
-         first = 0) {
-        group.GetNets(names);
-        const std::string numberText = std::to_string(number);
-        const std::string tolerance =
-            ToleranceText(lengthTolerance, lengthUnit, delayTolerance, delayUnit, dbBaseUnit, 0);
-        for (const std::string& name : names) {
-            // The member's row by its net; the row must show that name.
-            if (db->GetNetByPCBNetName(name, net) != 0) {
-                continue;
-            }
-            const int row = m_rows.RowOfNet(net.GetId());
-            if (row == 0 || Cell(row, kTimingName) != name) {
-                continue;
-            }
-            m_rows.SetMatchSetText(row, numberText);
-            m_grid.SetItem(tolerance, row, kTimingTolerance);
+    std::unordered_map<long, std::string> tolerances;
+    for (const CGroupedRow& grouped : rows) {
+        if (grouped.row > m_grid.GetRowCount()) {
+            continue;
         }
+        auto it = tolerances.find(grouped.group);
+        if (it == tolerances.end()) {
+            double lengthTolerance = 0.0;
+            double delayTolerance = 0.0;
+            int lengthUnit = 4;
+            int delayUnit = 0;
+            db->GetMatchedNetTolerances(grouped.group, lengthTolerance, lengthUnit, delayTolerance,
+                                        delayUnit);
+            it =
+                tolerances
+                    .emplace(grouped.group, ToleranceText(lengthTolerance, lengthUnit,
+                                                          delayTolerance, delayUnit, dbBaseUnit, 0))
+                    .first;
+        }
+        SetIfChanged(it->second, grouped.row, kTimingTolerance);
     }
 }
 

@@ -1,9 +1,8 @@
-// The Timing grid's row indexes: net to row, match-set text to rows.
+// The Timing grid's rows of each match-set text.
 #include "pages/rules/TimingRowIndex.h"
 
 #include <algorithm>
 
-#include "components/db/ZuzOroriDBRecords.h"
 #include "components/grid/GridCtrl.h"
 
 namespace pages {
@@ -13,38 +12,7 @@ constexpr int kMatchSetCol = 4;
 } // namespace
 
 void CTimingRowIndex::Invalidate() {
-    m_netsGeneration = kStale;
     m_setsGeneration = kStale;
-}
-
-void CTimingRowIndex::EnsureNets() {
-    if (m_netsGeneration == m_grid.GetRowsGeneration()) {
-        return;
-    }
-    std::fill(m_rowOfNet.begin(), m_rowOfNet.end(), 0);
-    const int rows = m_grid.GetRowCount();
-    for (int r = 1; r <= rows; ++r) {
-        const auto* net = static_cast<const CZuzOroriDBNet*>(m_grid.GetItemUserData(r));
-        if (!net || net->GetId() <= 0) {
-            continue;
-        }
-        const auto id = static_cast<std::size_t>(net->GetId());
-        if (id >= m_rowOfNet.size()) {
-            m_rowOfNet.resize(std::max(id + 1, m_rowOfNet.size() * 2), 0);
-        }
-        if (m_rowOfNet[id] == 0) {
-            m_rowOfNet[id] = r;
-        }
-    }
-    m_netsGeneration = m_grid.GetRowsGeneration();
-}
-
-int CTimingRowIndex::RowOfNet(long netId) {
-    EnsureNets();
-    if (netId <= 0 || static_cast<std::size_t>(netId) >= m_rowOfNet.size()) {
-        return 0;
-    }
-    return m_rowOfNet[static_cast<std::size_t>(netId)];
 }
 
 void CTimingRowIndex::EnsureMatchSets() {

@@ -97,12 +97,21 @@ void CTimingRules::FillTimingGridRow(CZuzOroriDBNet& net, int row) {
         maximum = PercentText(percent);
     }
     m_grid.SetItem(maximum, row, kTimingMaxLength);
-    // Pairs and groups come after all rows (FillDiffPairColumn,
-    // FillGroupColumns); a refilled row starts without them.
-    for (int col = kTimingMatchSet; col <= kTimingDiffPair; ++col) {
-        if (!Cell(row, col).empty()) {
-            m_grid.SetItem("", row, col);
-        }
+    // The pair and group numbers are read while the net's data is at hand;
+    // FillDiffPairColumn and FillGroupColumns finish the two columns.
+    const long pair = net.GetDiffPairNumber();
+    SetIfChanged(pair > 0 ? std::to_string(pair) : std::string(), row, kTimingDiffPair);
+    const long group = net.GetMatchedNetNumber();
+    SetIfChanged(group > 0 ? std::to_string(group) : std::string(), row, kTimingMatchSet);
+    SetIfChanged(std::string(), row, kTimingTolerance);
+    if (group > 0) {
+        m_groupedRows.push_back({row, group});
+    }
+}
+
+void CTimingRules::SetIfChanged(const std::string& text, int row, int col) {
+    if (Cell(row, col) != text) {
+        m_grid.SetItem(text, row, col);
     }
 }
 
@@ -191,12 +200,38 @@ std::vector<int> CTimingRules::AffectedRows() {
             m_rows.AppendRowsOfMatchSet(set, rows);
         }
     }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [&](int r) { return r < 1 || r > m_grid.GetRowCount(); }),
-               rows.end());
+    // The selected rows come in row order; merging in the groups' rows by
+    // marks keeps a selection of every row linear.
+    const int gridRows = m_grid.GetRowCount();
+    std::vector<char> marked(static_cast<std::size_t>(gridRows) + 1, 0);
+    for (int r : rows) {
+        if (r >= 1 && r <= gridRows) {
+            marked[static_cast<std::size_t>(r)] = 1;
+        }
+    }
+    rows.clear();
+    for (int r = 1; r <= gridRows; ++r) {
+        if (marked[static_cast<std::size_t>(r)]) {
+            rows.push_back(r);
+        }
+    }
     return rows;
+}
+
+void CTimingRules::PrefetchAhead(int i, int count, const std::vector<int>& rows) const {
+    // Rows after a sort lie all over memory: ask for a record a few rows
+    // ahead and for its net's data a little nearer, so the waits overlap.
+    constexpr int kRecordAhead = 16;
+    constexpr int kNetAhead = 8;
+    if (i + kRecordAhead < count) {
+        __builtin_prefetch(
+            m_grid.GetItemUserData(rows[static_cast<std::size_t>(i + kRecordAhead)]));
+    }
+    if (i + kNetAhead < count) {
+        if (const CZuzOroriDBNet* net = RecordOf(rows[static_cast<std::size_t>(i + kNetAhead)])) {
+            net->Prefetch();
+        }
+    }
 }
 
 void CTimingRules::CommitMax(CEdit& edit, const std::vector<int>& rows, int changeCol) {
@@ -223,13 +258,17 @@ void CTimingRules::CommitMax(CEdit& edit, const std::vector<int>& rows, int chan
         }
     };
     bool changed = false;
-    for (int r : rows) {
+    const int count = static_cast<int>(rows.size());
+    for (int i = 0; i < count; ++i) {
+        PrefetchAhead(i, count, rows);
+        const int r = rows[static_cast<std::size_t>(i)];
         CZuzOroriDBNet* net = RecordOf(r);
         if (!net) {
             continue;
         }
+        const std::string& set = Cell(r, kTimingMatchSet);
         int group = 0;
-        if (!CStringEx(Cell(r, kTimingMatchSet)).GetInteger(group)) {
+        if (!set.empty() && !CStringEx(set).GetInteger(group)) {
             group = 0;
         }
         if (v.kind == TimingKind::Percent) {

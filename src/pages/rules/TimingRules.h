@@ -41,7 +41,10 @@ public:
     CTimingRules(CKtGridCtrl& grid, dialog::CNetGridState& state);
 
     // --- Fill: the row's columns 3 to 6 (1 and 2 are the shared fill's), and
-    // after all rows the pair and group columns from the database.
+    // after all rows the pair and group columns from the database. A row
+    // fill writes the pair and group numbers its net's record holds; the
+    // column fills then raise HighestPairNumber and add the groups'
+    // tolerances, so that neither has to look for its nets' rows.
     void FillTimingGridRow(CZuzOroriDBNet& net, int row);
     void FillDiffPairColumn();
     void FillGroupColumns();
@@ -80,10 +83,19 @@ private:
     const std::string& Cell(int row, int col) const;
     // Empties the edited cell and its open editor.
     void EmptyEditedCell(int row, int col);
+    void SetIfChanged(const std::string& text, int row, int col);
+    // Asks for the data of rows[i + a few] ahead of a pass over `rows`.
+    void PrefetchAhead(int i, int count, const std::vector<int>& rows) const;
 
     CKtGridCtrl& m_grid;
     dialog::CNetGridState& m_state;
     CTimingRowIndex m_rows;
+    // Rows a fill gave a group number, for FillGroupColumns.
+    struct CGroupedRow {
+        int row;
+        long group;
+    };
+    std::vector<CGroupedRow> m_groupedRows;
 };
 
 } // namespace pages
