@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "dialogs/NetPropertiesIds.h"
 #include "pages/rules/TimingValues.h"
 
 using pages::CTimingUnits;
@@ -14,9 +15,9 @@ using pages::TimingKind;
 
 namespace {
 
-constexpr unsigned kInvalidDelay = 10039;
-constexpr unsigned kTooLarge = 10033;
-constexpr unsigned kInvalidTolerance = 10043;
+constexpr unsigned kInvalidDelay = ids::IDS_INVALID_DELAY;
+constexpr unsigned kTooLarge = ids::IDS_LENGTH_TOO_LARGE;
+constexpr unsigned kInvalidTolerance = ids::IDS_INVALID_TOLERANCE;
 constexpr int kTh = 3;
 constexpr int kMm = 1;
 constexpr int kNoDefault = 4;
