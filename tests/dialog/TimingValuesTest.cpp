@@ -62,6 +62,7 @@ TEST(TimingValues, ParseMaxValueReadsEveryKindAndRefusesWhatCannotBeStored) {
         {"0.3ns", kTh, TimingKind::Delay, "0.3 ns", 0, 0.3e-9, 0},
         {"300 ps", kTh, TimingKind::Delay, "0.3 ns", 0, 0.3e-9, 0},
         {"-1 ns", kTh, TimingKind::None, "", kInvalidDelay, 0, 0},
+        {"0 ns", kTh, TimingKind::None, "", kInvalidDelay, 0, 0},
         // Lengths: a unit typed wins; a bare number takes the default unit.
         {"10 in", kTh, TimingKind::Length, "10 in", 0, 10, 0},
         {"10", kTh, TimingKind::Length, "10 th", 0, 10, kTh},
@@ -123,6 +124,7 @@ TEST(TimingValues, TolerancesAreTimesOrLengthsAndNeverPercentages) {
     EXPECT_EQ(bare.display, "5 th");
     EXPECT_EQ(pages::ParseToleranceValue("5%", units).messageId, kInvalidTolerance);
     EXPECT_EQ(pages::ParseToleranceValue("0", units).messageId, kTooLarge);
+    EXPECT_EQ(pages::ParseToleranceValue("0 ps", units).messageId, kInvalidTolerance);
     EXPECT_EQ(pages::ParseToleranceValue("", units).kind, TimingKind::None);
     EXPECT_EQ(pages::ParseToleranceValue("", units).messageId, 0u);
 

@@ -92,6 +92,10 @@ CTimingUnits CurrentTimingUnits() {
 CTimingValue ParseMaxValue(const std::string& text, const CTimingUnits& units, bool percentAsNone) {
     CTimingValue v;
     if (ReadTime(text, v.value, v.unit)) {
+        // A delay of zero is no maximum the database keeps.
+        if (!(v.value > 0.0)) {
+            return Refused(ids::IDS_INVALID_DELAY);
+        }
         v.kind = TimingKind::Delay;
         v.display = TimeText(v.value, CStringEx::kNotationNano);
         return v;
@@ -122,6 +126,10 @@ CTimingValue ParseMaxValue(const std::string& text, const CTimingUnits& units, b
 CTimingValue ParseToleranceValue(const std::string& text, const CTimingUnits& units) {
     CTimingValue v;
     if (ReadTime(text, v.value, v.unit)) {
+        // A zero tolerance is none: only an empty cell removes it.
+        if (!(v.value > 0.0)) {
+            return Refused(ids::IDS_INVALID_TOLERANCE);
+        }
         v.kind = TimingKind::Delay;
         v.display = TimeText(v.value, v.unit);
         return v;
