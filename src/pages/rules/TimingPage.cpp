@@ -1,3 +1,6 @@
+// The Timing page: its column table, the row fill, the validation frame, the
+// column-3 maximum with its commit over the rows an edit reaches, and the
+// spin check of the match-set and pair columns.
 #include "pages/rules/TimingPage.h"
 
 #include <array>
