@@ -160,7 +160,10 @@ bool CFormulaEngine::SetNetOrder(long count, const char* const* names) {
     }
     nextNetCursor = 0;
     knownDirty = true;
-    MarkAllDirty(); // the pin index holds unlisted nets too, so it stays
+    // The pin index holds unlisted nets too, so it stays; only a pin of two
+    // nets needs a rebuild, which prefers the listed net.
+    pinIndexDirty = pinIndexDirty || pinDuplicates;
+    MarkAllDirty();
     message = "OK";
     return true;
 }

@@ -437,6 +437,14 @@ private:
             const std::uint32_t self = Node(id, column);
             const std::uint32_t pred = Predecessor(id, column);
             const bool hasCell = c < net.cells.size() && !net.cells[c].text.empty();
+            if (m_engine.pinDuplicates && !net.entries[c].branch) {
+                // A pin belongs to one net: references could not tell which is meant.
+                const auto* owner = m_engine.pinIndex.Find(net.entries[c].pin);
+                if (owner && owner->net != id && Net(owner->net).number != 0) {
+                    Problem(self, net.entries[c].pin + " is also in the pin order of " +
+                                      Net(owner->net).name);
+                }
+            }
             if (c == 0) {
                 AddEdge(0, self, 0, CEdge::EWhy::Source, self);
                 AddEdge(self, 0, 0, CEdge::EWhy::Source, self);
