@@ -1,0 +1,297 @@
+// The host's side of a session: the application object opening the dialog,
+// the host's calls of the exported functions, and what the host receives.
+#include "app/HostState.h"
+#include "app/LogicDbLink.h"
+#include "frontends/script/ScriptLexer.h"
+#include "frontends/script/ScriptRunner.h"
+#include "frontends/script/SessionContext.h"
+#include "interchange/DesignDatabases.h"
+#include "interchange/DesignFiles.h"
+#include "interchange/DesignJson.h"
+#include "platform/Files.h"
+#include "zuzorori/Zuzorori.h"
+
+#include <charconv>
+
+namespace script {
+namespace {
+
+using Session = std::shared_ptr<CSessionContext>;
+
+void Called(const char* name) {
+    if (CSessionContext* s = CSessionContext::Current()) {
+        s->m_callbacks.push_back(name);
+        s->Runner().Say("callback " + std::string(name));
+    }
+}
+
+void OnOK() {
+    Called("OK");
+}
+void OnApply() {
+    Called("Apply");
+}
+void OnClose() {
+    Called("Close");
+}
+void OnNetClassChanged() {
+    Called("NetClassChanged");
+}
+// Lets the save go on unless the script asked for a veto.
+int OnSaveDesignData(std::string& reason) {
+    Called("SaveDesignData");
+    CSessionContext* s = CSessionContext::Current();
+    if (s && s->m_veto) {
+        reason = *s->m_veto;
+        s->m_veto.reset();
+        return 0;
+    }
+    return 1;
+}
+
+struct OpenRequest {
+    std::string file;
+    std::string switches;
+    std::string project;
+    bool readOnly = false;
+    bool modeless = false;
+};
+
+OpenRequest ParseOpen(const std::vector<std::string>& args) {
+    OpenRequest request;
+    request.file = args.at(0);
+    bool switchesSeen = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word.rfind("project=", 0) == 0) {
+            request.project = word.substr(8);
+        } else if (word == "readonly") {
+            request.readOnly = true;
+        } else if (word == "modeless") {
+            request.modeless = true;
+        } else if (word == "noformulas") {
+            // Every host passes no formula engine until the suite's engine is
+            // at hand, so this only states it.
+        } else if (i == 1 && !switchesSeen) {
+            request.switches = word;
+            switchesSeen = true;
+        } else {
+            throw ScriptError("open takes DBFILE [SWITCHES] [project=PATH] [readonly] [modeless] "
+                              "[noformulas], not \"" +
+                              word + "\"");
+        }
+    }
+    return request;
+}
+
+std::string ResultOfCreate(const CKTDialog* dlg) {
+    return dlg ? "dialog" : "null";
+}
+
+void RunOpen(CSessionContext& s, CScriptRunner& r, const ScriptCommand& c) {
+    const OpenRequest request = ParseOpen(c.args);
+    // The library serves one dialog at a time.
+    if (CZuzororiApp::m_pMainDlg) {
+        throw ScriptError("a modeless dialog is open already (host destroy closes it)");
+    }
+    if (s.FrontEnd().Loop().ModalDepth() > 0) {
+        throw ScriptError("a modal dialog is open: its lines are the person's until it ends");
+    }
+    // One application object per session, as a host keeps one: what the
+    // library keeps per process carries over from one dialog to the next.
+    if (!s.m_app) {
+        s.m_app = std::make_unique<CZuzororiApp>(nullptr);
+    }
+    CZuzororiApp& app = *s.m_app;
+    app.SetOKFunc(&OnOK);
+    app.SetApplyFunc(&OnApply);
+    app.SetCloseFunc(&OnClose);
+    app.SetNetClassDbChangedFunc(&OnNetClassChanged);
+    app.SetSaveDesignDataFunc(&OnSaveDesignData);
+    const char* project = request.project.empty() ? nullptr : request.project.c_str();
+    if (request.modeless) {
+        CKTDialog* dlg = app.Create(request.file.c_str(), request.switches.c_str(), nullptr,
+                                    project, request.readOnly ? 1 : 0);
+        s.m_lastResult = ResultOfCreate(dlg);
+        r.Say("Create returned " + s.m_lastResult);
+        return;
+    }
+    const int result = app.DoModal(request.file.c_str(), request.switches.c_str(), nullptr, project,
+                                   request.readOnly ? 1 : 0);
+    s.m_lastResult = std::to_string(result);
+    r.Say("DoModal returned " + s.m_lastResult);
+    s.RethrowModalFailure();
+}
+
+int ParseNumber(const std::string& text) {
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) {
+        throw ScriptError("N must be a number, not \"" + text + "\"");
+    }
+    return value;
+}
+
+void RequireApp(CSessionContext& s) {
+    if (!s.m_app) {
+        s.m_app = std::make_unique<CZuzororiApp>(nullptr);
+    }
+}
+
+void RegisterHostCalls(CScriptRunner& runner, const Session& s) {
+    auto say = [](CScriptRunner& r, const char* what, int result) {
+        r.Say(std::string(what) + " returned " + std::to_string(result));
+    };
+    runner.Register(
+        {"host select", 1, 1, "host select NAME", [say](CScriptRunner& r, const ScriptCommand& c) {
+             say(r, "ZuzororiSelectNet", ZuzororiSelectNet(c.args[0].c_str()));
+         }});
+    runner.Register({"host select-cdb", 1, 1, "host select-cdb NAME",
+                     [say](CScriptRunner& r, const ScriptCommand& c) {
+                         say(r, "ZuzororiSelectCDBNet", ZuzororiSelectCDBNet(c.args[0].c_str()));
+                     }});
+    runner.Register({"host select-cdb-number", 1, 1, "host select-cdb-number N",
+                     [say](CScriptRunner& r, const ScriptCommand& c) {
+                         say(r, "ZuzororiSelectCDBNet",
+                             ZuzororiSelectCDBNet(ParseNumber(c.args[0])));
+                     },
+                     [](const ScriptCommand& c) { ParseNumber(c.args[0]); }});
+    runner.Register(
+        {"host ktsw", 1, 1, "host ktsw TEXT", [](CScriptRunner&, const ScriptCommand& c) {
+             ZuzororiSelectFromKTSW(c.args[0].c_str());
+         }});
+    runner.Register({"host pop", 0, 0, "host pop", [s](CScriptRunner&, const ScriptCommand&) {
+                         RequireApp(*s);
+                         s->m_app->PopToFront();
+                     }});
+    runner.Register(
+        {"host destroy", 0, 0, "host destroy", [s](CScriptRunner&, const ScriptCommand&) {
+             RequireApp(*s);
+             s->m_app->DestroyWindow();
+         }});
+    runner.Register({"host check-args", 1, 2, "host check-args DBFILE [SWITCHES]",
+                     [s, say](CScriptRunner& r, const ScriptCommand& c) {
+                         RequireApp(*s);
+                         say(r, "CheckArgs",
+                             s->m_app->CheckArgs(c.args[0].c_str(),
+                                                 c.args.size() > 1 ? c.args[1].c_str() : ""));
+                         r.Say("host mode " + app::HostState().HostMode);
+                     }});
+}
+
+const char* const kCallbackNames[] = {"OK", "Apply", "Close", "NetClassChanged", "SaveDesignData"};
+
+std::vector<std::string> ParseCallbackNames(const std::string& text) {
+    std::vector<std::string> names;
+    if (text == "none") {
+        return names;
+    }
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = text.find(',', start);
+        std::string name =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        bool known = false;
+        for (const char* candidate : kCallbackNames) {
+            known = known || name == candidate;
+        }
+        if (!known) {
+            throw ScriptError("callbacks are OK, Apply, Close, NetClassChanged, SaveDesignData "
+                              "or none, not \"" +
+                              name + "\"");
+        }
+        names.push_back(name);
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    return names;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    if (names.empty()) {
+        return "none";
+    }
+    std::string out;
+    for (const auto& name : names) {
+        out += (out.empty() ? "" : ",") + name;
+    }
+    return out;
+}
+
+// The design as the open databases hold it now, or as the file holds it.
+bool DesignJsonNow(const std::string& path, std::string& json, std::string& error) {
+    app::CHostState& state = app::HostState();
+    if (path.empty() && state.ZuzOroriDb && state.ZuzOroriDb->IsOpen()) {
+        CNetClassDB emptyClasses;
+        CJobPrefsDB emptyPrefs;
+        // The reference designators come from the shared logic database when
+        // the dialog opened it, else from the file beside the database.
+        CLogicDB besideLogic;
+        const CLogicDB* logic = app::CLogicDbLink::Shared();
+        if (!logic) {
+            const std::string file =
+                platform::DirName(state.ZuzOroriDbPath) + interchange::kLogicDbFile;
+            if (platform::FileExists(file)) {
+                besideLogic.Open(file.c_str());
+            }
+            logic = &besideLogic;
+        }
+        interchange::CDesign design;
+        if (!interchange::ReadDatabases(
+                *state.ZuzOroriDb, state.NetClassDb ? *state.NetClassDb : emptyClasses,
+                state.JobPrefsDb ? *state.JobPrefsDb : emptyPrefs, *logic, design, error)) {
+            return false;
+        }
+        return interchange::WriteDesignJson(design, json, error);
+    }
+    const std::string file = path.empty() ? state.ZuzOroriDbPath : path;
+    if (file.empty()) {
+        error = "no database has been opened";
+        return false;
+    }
+    return interchange::ExportDesignJson(file, json, error) == interchange::DesignResult::Ok;
+}
+
+void RegisterHostExpectations(CScriptRunner& runner, const Session& s) {
+    runner.Register({"veto", 1, 1, "veto TEXT",
+                     [s](CScriptRunner&, const ScriptCommand& c) { s->m_veto = c.args[0]; }});
+    runner.Register({"expect callbacks", 1, 1, "expect callbacks NAMES",
+                     [s](CScriptRunner&, const ScriptCommand& c) {
+                         const std::string want = JoinNames(ParseCallbackNames(c.args[0]));
+                         const std::string seen = JoinNames(s->m_callbacks);
+                         s->m_callbacks.clear();
+                         if (want != seen) {
+                             throw ExpectationFailed("callbacks " + want, seen);
+                         }
+                     },
+                     [](const ScriptCommand& c) { ParseCallbackNames(c.args[0]); }});
+    runner.Register({"expect result", 1, 1, "expect result N|null|dialog",
+                     [s](CScriptRunner&, const ScriptCommand& c) {
+                         if (c.args[0] != s->m_lastResult) {
+                             throw ExpectationFailed("result " + c.args[0], s->m_lastResult);
+                         }
+                     }});
+    runner.Register(
+        {"dump db", 0, 1, "dump db [DBFILE]", [](CScriptRunner& r, const ScriptCommand& c) {
+             std::string json, error;
+             if (!DesignJsonNow(c.args.empty() ? "" : c.args[0], json, error)) {
+                 throw ExpectationFailed("a database to dump", error);
+             }
+             r.Say(json);
+         }});
+}
+
+} // namespace
+
+void RegisterHostCommands(CScriptRunner& runner, const Session& session) {
+    runner.Register(
+        {"open", 1, 6, "open DBFILE [SWITCHES] [project=PATH] [readonly] [modeless] [noformulas]",
+         [session](CScriptRunner& r, const ScriptCommand& c) { RunOpen(*session, r, c); },
+         [](const ScriptCommand& c) { ParseOpen(c.args); }});
+    RegisterHostCalls(runner, session);
+    RegisterHostExpectations(runner, session);
+}
+
+} // namespace script
