@@ -169,8 +169,12 @@ bool CFormulaEngine::SetNetOrder(long count, const char* const* names) {
 }
 
 bool CFormulaEngine::SetPinEntries(CNet& net, long count, const char* const* texts) {
-    if (count < 0 || count > formula::kMaxColumns || (count > 0 && !texts)) {
+    if (count < 0 || (count > 0 && !texts)) {
         return Fail("The pin order of net " + net.name + " has no entries");
+    }
+    if (count > formula::kMaxColumns) {
+        return Fail("The pin order of net " + net.name + " has more than " +
+                    std::to_string(formula::kMaxColumns) + " entries");
     }
     std::vector<CPinEntry> entries(static_cast<std::size_t>(count));
     std::unordered_set<std::string> pins;
