@@ -4,10 +4,12 @@
 // order, the variables and default tolerances, and the results of the last
 // solve (each pin's window and every problem found).
 #include "suite/formula/FormulaSyntax.h"
+#include "suite/formula/PinIndex.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,17 +32,18 @@ struct CPinEntry {
 // Reads a pin entry; false when it is not of either form.
 bool ParsePinEntry(std::string_view text, CPinEntry& entry);
 
-struct CCell {
-    std::string text;                 // as stored; empty = no formula
-    std::unique_ptr<CFormula> parsed; // null when the text does not parse
-    std::string error;                // why it does not parse
-};
-
 // What is known of one pin after a solve, in base units (fs or nm).
 struct CWindow {
     bool known = false;
     bool bounded = false; // an upper bound exists
     std::int64_t lo = 0, hi = 0;
+};
+
+struct CCell {
+    std::string text;                 // as stored; empty = no formula
+    std::unique_ptr<CFormula> parsed; // null when the text does not parse
+    std::string error;                // why it does not parse
+    CWindow window;                   // the pin's window after the last solve
 };
 
 struct CProblem {
@@ -56,13 +59,12 @@ struct CNet {
     std::vector<CPinEntry> entries;
     std::vector<CCell> cells; // by column - 1; may be shorter than entries
 
-    // Results of the last solve of this net's group.
-    std::vector<CWindow> windows;
+    // Results of the last solve of this net's group (windows are in the cells).
     std::vector<CProblem> problems;
-    bool lengths = false;                        // the group measures lengths, not times
-    EUnit displayUnit = EUnit::Ns;               // the unit windows and messages use
-    std::vector<std::size_t> refsOut;            // nets this one's formulas name
-    std::unordered_map<std::size_t, int> refsIn; // nets naming this one, with counts
+    bool lengths = false;                            // the group measures lengths, not times
+    EUnit displayUnit = EUnit::Ns;                   // the unit windows and messages use
+    std::vector<std::size_t> refsOut;                // nets this one's formulas name
+    std::vector<std::pair<std::size_t, int>> refsIn; // nets naming this one, with counts
 
     bool HasCells() const;
     bool IsKnown() const { return alive && (number > 0 || hasOrder || HasCells()); }
@@ -89,9 +91,11 @@ struct CFormulaEngine {
     // ---- Solver state
     bool allDirty = true;                      // everything needs a solve
     std::unordered_set<std::size_t> dirtyNets; // nets whose formulas changed
-    bool pinIndexDirty = true;
-    std::unordered_map<std::string, std::pair<std::size_t, long>> pinIndex; // pin -> net id, column
+    bool pinIndexDirty = false;                // the index must be built again before use
+    bool pinDuplicates = false;                // some pin is in the pin orders of two nets
+    formula::CPinIndex pinIndex;               // pins of the listed nets
     std::vector<std::string> variableProblems;
+    std::set<std::size_t> troubledNets;   // nets with problems in the last solve
     std::vector<std::string> allProblems; // every problem of the last solve, in order
     bool solved = false;
 
