@@ -5,7 +5,7 @@
 // and run the dialog modal or create it modeless.
 #include <string>
 
-#include "components/db/FormulaCells.h"
+#include "zuzorori/FormulaDB.h"
 #include "suite/dialoglib/Dialog.h"
 
 namespace app {
