@@ -108,8 +108,8 @@ std::string Dump(CZuzOroriDB& db) {
     db.GetDelayFormulaToleranceDistInUnits(dist);
     out << "tolerances " << tol << "/" << tolUnit << " " << dist << "\n";
     const CFormulaEngineRows& engine = db.GetFormulaEngineRows();
-    for (const std::string& name : engine.netOrder) {
-        out << "formula order " << name << "\n";
+    for (const std::string& ordered : engine.netOrder) {
+        out << "formula order " << ordered << "\n";
     }
     for (const CFormulaEngineNet& n : engine.nets) {
         out << "formula net " << n.name;
