@@ -5,8 +5,8 @@
 // and run the dialog modal or create it modeless.
 #include <string>
 
-#include "zuzorori/FormulaDB.h"
 #include "suite/dialoglib/Dialog.h"
+#include "zuzorori/FormulaDB.h"
 
 namespace app {
 

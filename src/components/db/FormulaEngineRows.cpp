@@ -49,16 +49,16 @@ std::string CheckRows(const CFormulaEngineRows& rows) {
                    std::to_string(kMaxColumn) + " pin entries.";
         }
         for (std::size_t i = 0; i < net.pinEntries.size(); ++i) {
-            const std::string what = "Pin entry " + std::to_string(i + 1) + " of the formula net '" +
-                                     net.name + "'";
+            const std::string what =
+                "Pin entry " + std::to_string(i + 1) + " of the formula net '" + net.name + "'";
             if (std::string why = CheckText(what, net.pinEntries[i]); !why.empty()) {
                 return why;
             }
         }
         long lastColumn = 0;
         for (const CFormulaEngineCell& cell : net.cells) {
-            const std::string what =
-                "The formula cell " + std::to_string(cell.column) + " of the net '" + net.name + "'";
+            const std::string what = "The formula cell " + std::to_string(cell.column) +
+                                     " of the net '" + net.name + "'";
             if (cell.column < 1 || cell.column > kMaxColumn) {
                 return what + " is outside the columns 1 to " + std::to_string(kMaxColumn) + ".";
             }

@@ -35,7 +35,8 @@ enum Table {
     kTableCount
 };
 inline constexpr std::array<const char*, kTableCount> kColumnKinds = {
-    "IRII", "ITTIIIIRIRRIRIIIRII", "ITTTIIT", "III", "IRIRI", "II", "IIII", "TT", "TIT", "IT", "TIT"};
+    "IRII", "ITTIIIIRIRRIRIIIRII", "ITTTIIT", "III", "IRIRI", "II", "IIII", "TT", "TIT", "IT",
+    "TIT"};
 
 class CHash {
 public:

@@ -69,7 +69,7 @@ struct ZdbData {
     double toleranceTime = 0.0; // nanoseconds with toleranceTimeUnit 9
     int toleranceTimeUnit = 9;
     std::int32_t toleranceDistance = 0; // base units
-    CFormulaEngineRows formulaEngine; // what SaveFdb took from the engine
+    CFormulaEngineRows formulaEngine;   // what SaveFdb took from the engine
 
     ZdbNet* Net(long id) {
         return id >= 1 && static_cast<std::size_t>(id) <= nets.size() ? &nets[id - 1] : nullptr;

@@ -147,7 +147,8 @@ private:
 
     long ReadAll() {
         int settingsRows = 0;
-        long st = Each(zdbchecksum::kSettings, "SELECT base_unit,tolerance_time,tolerance_time_unit,tolerance_distance "
+        long st = Each(zdbchecksum::kSettings,
+                       "SELECT base_unit,tolerance_time,tolerance_time_unit,tolerance_distance "
                        "FROM settings",
                        [&](CSqliteStatement& s) -> std::string {
                            if (++settingsRows > 1) {
@@ -187,59 +188,62 @@ private:
             m_data.nets.reserve(static_cast<std::size_t>(highest));
             m_data.idByName.reserve(static_cast<std::size_t>(highest));
         }
-        return Each(zdbchecksum::kNets, zdbschema::kSelectNets, [&](CSqliteStatement& s) -> std::string {
-            const long expected = static_cast<long>(m_data.nets.size()) + 1;
-            if (s.Int(0) != expected) {
-                return "Net ids are not numbered 1, 2, ... (found " + std::to_string(s.Int(0)) +
-                       ").";
-            }
-            ZdbNet n;
-            n.name = s.Text(1);
-            if (n.name.empty()) {
-                return "Net " + std::to_string(expected) + " has no name.";
-            }
-            n.className = s.Text(2);
-            std::int64_t orderType = s.Int(3);
-            if (orderType < 0 || orderType > 2) {
-                return "Net '" + n.name + "' has an unknown order type.";
-            }
-            n.orderType = static_cast<ZdbOrderType>(orderType);
-            n.ordered = s.Int(4) != 0;
-            n.maxLength = static_cast<std::int32_t>(s.Int(5));
-            n.maxLengthUnit = static_cast<int>(s.Int(6));
-            n.maxDelay = s.Real(7);
-            n.maxDelayUnit = static_cast<int>(s.Int(8));
-            n.percentManhattan = s.Real(9);
-            n.maxCrosstalk = s.Real(10);
-            n.crosstalkNotation = static_cast<int>(s.Int(11));
-            n.parallelFactor = s.Real(12);
-            n.maxStub = static_cast<std::int32_t>(s.Int(13));
-            n.maxStubUnit = static_cast<int>(s.Int(14));
-            n.maxVias = static_cast<long>(s.Int(15));
-            n.supplyVoltage = s.Real(16);
-            n.supplyNotation = static_cast<int>(s.Int(17));
-            n.jumpers = s.Int(18) != 0;
-            if (!IsDesignUnit(n.maxLengthUnit) || !IsDesignUnit(n.maxStubUnit)) {
-                return "Net '" + n.name + "' has an unknown length unit.";
-            }
-            if (!m_data.idByName.emplace(n.name, expected).second) {
-                return "The net name '" + n.name + "' occurs twice.";
-            }
-            m_data.nets.push_back(std::move(n));
-            return {};
-        });
+        return Each(zdbchecksum::kNets, zdbschema::kSelectNets,
+                    [&](CSqliteStatement& s) -> std::string {
+                        const long expected = static_cast<long>(m_data.nets.size()) + 1;
+                        if (s.Int(0) != expected) {
+                            return "Net ids are not numbered 1, 2, ... (found " +
+                                   std::to_string(s.Int(0)) + ").";
+                        }
+                        ZdbNet n;
+                        n.name = s.Text(1);
+                        if (n.name.empty()) {
+                            return "Net " + std::to_string(expected) + " has no name.";
+                        }
+                        n.className = s.Text(2);
+                        std::int64_t orderType = s.Int(3);
+                        if (orderType < 0 || orderType > 2) {
+                            return "Net '" + n.name + "' has an unknown order type.";
+                        }
+                        n.orderType = static_cast<ZdbOrderType>(orderType);
+                        n.ordered = s.Int(4) != 0;
+                        n.maxLength = static_cast<std::int32_t>(s.Int(5));
+                        n.maxLengthUnit = static_cast<int>(s.Int(6));
+                        n.maxDelay = s.Real(7);
+                        n.maxDelayUnit = static_cast<int>(s.Int(8));
+                        n.percentManhattan = s.Real(9);
+                        n.maxCrosstalk = s.Real(10);
+                        n.crosstalkNotation = static_cast<int>(s.Int(11));
+                        n.parallelFactor = s.Real(12);
+                        n.maxStub = static_cast<std::int32_t>(s.Int(13));
+                        n.maxStubUnit = static_cast<int>(s.Int(14));
+                        n.maxVias = static_cast<long>(s.Int(15));
+                        n.supplyVoltage = s.Real(16);
+                        n.supplyNotation = static_cast<int>(s.Int(17));
+                        n.jumpers = s.Int(18) != 0;
+                        if (!IsDesignUnit(n.maxLengthUnit) || !IsDesignUnit(n.maxStubUnit)) {
+                            return "Net '" + n.name + "' has an unknown length unit.";
+                        }
+                        if (!m_data.idByName.emplace(n.name, expected).second) {
+                            return "The net name '" + n.name + "' occurs twice.";
+                        }
+                        m_data.nets.push_back(std::move(n));
+                        return {};
+                    });
     }
 
     long ReadPins() {
-        return Each(zdbchecksum::kPins, zdbschema::kSelectPins, [&](CSqliteStatement& s) -> std::string {
-            ZdbNet* net = m_data.Net(static_cast<long>(s.Int(0)));
-            if (net == nullptr) {
-                return "A pin belongs to the unknown net " + std::to_string(s.Int(0)) + ".";
-            }
-            net->pins.push_back(ZdbPin{s.Text(1), s.Text(2), s.Text(3), s.Text(6),
-                                       static_cast<long>(s.Int(4)), static_cast<long>(s.Int(5))});
-            return {};
-        });
+        return Each(
+            zdbchecksum::kPins, zdbschema::kSelectPins, [&](CSqliteStatement& s) -> std::string {
+                ZdbNet* net = m_data.Net(static_cast<long>(s.Int(0)));
+                if (net == nullptr) {
+                    return "A pin belongs to the unknown net " + std::to_string(s.Int(0)) + ".";
+                }
+                net->pins.push_back(ZdbPin{s.Text(1), s.Text(2), s.Text(3), s.Text(6),
+                                           static_cast<long>(s.Int(4)),
+                                           static_cast<long>(s.Int(5))});
+                return {};
+            });
     }
 
     // A member net id of a pair or group: 0 (pairs only) or a known net.
@@ -263,30 +267,31 @@ private:
     }
 
     long ReadPairs() {
-        return Each(zdbchecksum::kDiffPairs, "SELECT number,net1,net2 FROM diff_pairs ORDER BY number",
-                    [&](CSqliteStatement& s) -> std::string {
-                        long number = static_cast<long>(s.Int(0));
-                        ZdbPair p{static_cast<long>(s.Int(1)), static_cast<long>(s.Int(2))};
-                        if (number <= 0) {
-                            return "A differential pair has the number " + std::to_string(number) +
-                                   ".";
-                        }
-                        if (p.net1 == 0 && p.net2 == 0) {
-                            return {}; // an empty pair means nothing; drop it
-                        }
-                        for (std::int64_t id : {p.net1, p.net2}) {
-                            if (std::string why = Member(id, number, true); !why.empty()) {
-                                return why;
-                            }
-                        }
-                        m_data.pairs.emplace(number, p);
-                        return {};
-                    });
+        return Each(
+            zdbchecksum::kDiffPairs, "SELECT number,net1,net2 FROM diff_pairs ORDER BY number",
+            [&](CSqliteStatement& s) -> std::string {
+                long number = static_cast<long>(s.Int(0));
+                ZdbPair p{static_cast<long>(s.Int(1)), static_cast<long>(s.Int(2))};
+                if (number <= 0) {
+                    return "A differential pair has the number " + std::to_string(number) + ".";
+                }
+                if (p.net1 == 0 && p.net2 == 0) {
+                    return {}; // an empty pair means nothing; drop it
+                }
+                for (std::int64_t id : {p.net1, p.net2}) {
+                    if (std::string why = Member(id, number, true); !why.empty()) {
+                        return why;
+                    }
+                }
+                m_data.pairs.emplace(number, p);
+                return {};
+            });
     }
 
     long ReadGroups() {
         long st =
-            Each(zdbchecksum::kMatchedGroups, "SELECT number,length_tolerance,length_unit,delay_tolerance,delay_unit "
+            Each(zdbchecksum::kMatchedGroups,
+                 "SELECT number,length_tolerance,length_unit,delay_tolerance,delay_unit "
                  "FROM matched_groups ORDER BY number",
                  [&](CSqliteStatement& s) -> std::string {
                      long number = static_cast<long>(s.Int(0));
@@ -304,7 +309,8 @@ private:
         if (st != zdb::kOk) {
             return st;
         }
-        st = Each(zdbchecksum::kMatchedMembers, "SELECT number,net_id FROM matched_members ORDER BY rowid",
+        st = Each(zdbchecksum::kMatchedMembers,
+                  "SELECT number,net_id FROM matched_members ORDER BY rowid",
                   [&](CSqliteStatement& s) -> std::string {
                       long number = static_cast<long>(s.Int(0));
                       auto it = m_data.groups.find(number);
@@ -326,7 +332,8 @@ private:
     }
 
     long ReadRest() {
-        long st = Each(zdbchecksum::kParallelRules, "SELECT layer,gap,length,unit FROM parallel_rules ORDER BY rowid",
+        long st = Each(zdbchecksum::kParallelRules,
+                       "SELECT layer,gap,length,unit FROM parallel_rules ORDER BY rowid",
                        [&](CSqliteStatement& s) -> std::string {
                            CZuzOroriDBParallelRule r{static_cast<std::int32_t>(s.Int(1)),
                                                      static_cast<std::int32_t>(s.Int(2)),
@@ -387,20 +394,20 @@ private:
             std::string text;
         };
         std::vector<CV1Cell> cells;
-        long st = Each(zdbchecksum::kFormulaCells, "SELECT net,col,text FROM formula_cells ORDER BY rowid",
-                       [&](CSqliteStatement& s) -> std::string {
-                           std::string net = s.Text(0);
-                           const std::int64_t column = s.Int(1);
-                           std::string text = s.Text(2);
-                           // What the engine cannot hold was never a cell of it.
-                           if (!net.empty() && column >= 1 && column <= zdbformula::kMaxColumn &&
-                               zdbformula::CheckText("", net).empty() &&
-                               zdbformula::CheckText("", text).empty()) {
-                               cells.push_back({std::move(net), static_cast<long>(column),
-                                                std::move(text)});
-                           }
-                           return {};
-                       });
+        long st = Each(
+            zdbchecksum::kFormulaCells, "SELECT net,col,text FROM formula_cells ORDER BY rowid",
+            [&](CSqliteStatement& s) -> std::string {
+                std::string net = s.Text(0);
+                const std::int64_t column = s.Int(1);
+                std::string text = s.Text(2);
+                // What the engine cannot hold was never a cell of it.
+                if (!net.empty() && column >= 1 && column <= zdbformula::kMaxColumn &&
+                    zdbformula::CheckText("", net).empty() &&
+                    zdbformula::CheckText("", text).empty()) {
+                    cells.push_back({std::move(net), static_cast<long>(column), std::move(text)});
+                }
+                return {};
+            });
         if (st != zdb::kOk) {
             return st;
         }
@@ -497,22 +504,22 @@ private:
             return st;
         }
         std::vector<CFormulaEngineNet> withCells;
-        st = Each(zdbchecksum::kFormulaCells, "SELECT net,col,text FROM formula_cells ORDER BY rowid",
-                  [&](CSqliteStatement& s) -> std::string {
-                      std::string net = s.Text(0);
-                      if (withCells.empty() || withCells.back().name != net) {
-                          if (!withCells.empty() && !(withCells.back().name < net)) {
-                              return "The cells of the formula net '" + net +
-                                     "' are out of name order or split.";
-                          }
-                          withCells.push_back({std::move(net), {}, {}});
-                      }
-                      withCells.back().cells.push_back(
-                          {static_cast<long>(std::clamp<std::int64_t>(
-                               s.Int(1), -1, zdbformula::kMaxColumn + 1)),
-                           s.Text(2)});
-                      return {};
-                  });
+        st = Each(
+            zdbchecksum::kFormulaCells, "SELECT net,col,text FROM formula_cells ORDER BY rowid",
+            [&](CSqliteStatement& s) -> std::string {
+                std::string net = s.Text(0);
+                if (withCells.empty() || withCells.back().name != net) {
+                    if (!withCells.empty() && !(withCells.back().name < net)) {
+                        return "The cells of the formula net '" + net +
+                               "' are out of name order or split.";
+                    }
+                    withCells.push_back({std::move(net), {}, {}});
+                }
+                withCells.back().cells.push_back({static_cast<long>(std::clamp<std::int64_t>(
+                                                      s.Int(1), -1, zdbformula::kMaxColumn + 1)),
+                                                  s.Text(2)});
+                return {};
+            });
         if (st != zdb::kOk) {
             return st;
         }
@@ -715,8 +722,10 @@ private:
 
     bool WritePairsAndGroups() {
         CInsert pair = Insert(zdbchecksum::kDiffPairs, "INSERT INTO diff_pairs VALUES(?,?,?)");
-        CInsert group = Insert(zdbchecksum::kMatchedGroups, "INSERT INTO matched_groups VALUES(?,?,?,?,?)");
-        CInsert member = Insert(zdbchecksum::kMatchedMembers, "INSERT INTO matched_members VALUES(?,?)");
+        CInsert group =
+            Insert(zdbchecksum::kMatchedGroups, "INSERT INTO matched_groups VALUES(?,?,?,?,?)");
+        CInsert member =
+            Insert(zdbchecksum::kMatchedMembers, "INSERT INTO matched_members VALUES(?,?)");
         if (!pair.Ok() || !group.Ok() || !member.Ok()) {
             return false;
         }
@@ -749,9 +758,11 @@ private:
     }
 
     bool WriteRest() {
-        CInsert rule = Insert(zdbchecksum::kParallelRules, "INSERT INTO parallel_rules VALUES(?,?,?,?)");
+        CInsert rule =
+            Insert(zdbchecksum::kParallelRules, "INSERT INTO parallel_rules VALUES(?,?,?,?)");
         CInsert var = Insert(zdbchecksum::kVariables, "INSERT INTO variables VALUES(?,?)");
-        CInsert cell = Insert(zdbchecksum::kFormulaCells, "INSERT INTO formula_cells VALUES(?,?,?)");
+        CInsert cell =
+            Insert(zdbchecksum::kFormulaCells, "INSERT INTO formula_cells VALUES(?,?,?)");
         if (!rule.Ok() || !var.Ok() || !cell.Ok()) {
             return false;
         }

@@ -166,10 +166,9 @@ long CZuzOroriDB::SaveFdb(FormulaDB engine) {
             rows.nets.push_back(std::move(net));
         }
     }
-    std::sort(rows.nets.begin(), rows.nets.end(),
-              [](const CFormulaEngineNet& a, const CFormulaEngineNet& b) {
-                  return a.name < b.name;
-              });
+    std::sort(
+        rows.nets.begin(), rows.nets.end(),
+        [](const CFormulaEngineNet& a, const CFormulaEngineNet& b) { return a.name < b.name; });
     return SetFormulaEngineRows(std::move(rows));
 }
 
