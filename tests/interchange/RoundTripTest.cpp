@@ -82,6 +82,13 @@ TEST(DesignRoundTrip, RichDesignReadsIntoEveryMember) {
     EXPECT_EQ(design.netClasses.size(), 3u);
     EXPECT_EQ(design.netClasses[1].name, "Fast"); // schemes keep their order
     EXPECT_EQ(design.tolerances.distanceBaseUnits, 1270);
+    const CFormulaEngineRows& engine = design.formulaEngine;
+    EXPECT_EQ(engine.netOrder, (std::vector<std::string>{"CLK0", "GONE"}));
+    ASSERT_EQ(engine.nets.size(), 2u);
+    EXPECT_EQ(engine.nets[0].pinEntries.size(), 6u);
+    EXPECT_EQ(engine.nets[0].pinEntries[3], "|B| S:\\X\\-\\1\\");
+    EXPECT_EQ(engine.nets[0].cells[2], (CFormulaEngineCell{6, "@U1-3+0.1ns"}));
+    EXPECT_EQ(engine.nets[1], (CFormulaEngineNet{"OLD", {}, {{3, "=\\U2\\-\\7\\ + 10ps"}}}));
 }
 
 TEST(DesignRoundTrip, AbsentMembersTakeTheirDefaults) {
@@ -102,6 +109,7 @@ TEST(DesignRoundTrip, AbsentMembersTakeTheirDefaults) {
     EXPECT_FALSE(net.maxDelay || net.maxLength || net.percentManhattan || net.maxCrosstalk ||
                  net.parallelFactor || net.maxStub || net.maxVias || net.supplyVoltage);
     EXPECT_EQ(design.tolerances, CDesignTolerances{});
+    EXPECT_TRUE(design.formulaEngine.Empty());
     // No reference designators: no logic database.
     EXPECT_FALSE(std::filesystem::exists(dir.File(kLogicDbFile)));
     EXPECT_TRUE(design.referenceDesignators.empty());
