@@ -204,6 +204,7 @@ bool CFormulaEngine::SetPinEntries(CNet& net, long count, const char* const* tex
     }
     net.entries = std::move(entries);
     net.cells = std::move(cells);
+    net.windows.clear();
     net.hasOrder = true;
     knownDirty = true;
     pinIndexDirty = true;

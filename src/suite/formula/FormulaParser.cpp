@@ -392,7 +392,10 @@ private:
     }
 
     // Each target names at most one other arrival, added once.
-    void CheckTarget(const CTarget& target, std::size_t pos) {
+    void CheckTarget(CTarget& target, std::size_t pos) {
+        if (target.base == EBase::Pin) {
+            target.other = target.anchor;
+        }
         if (!target.expr) {
             return;
         }
@@ -406,6 +409,9 @@ private:
                 " does not reduce to a constraint between two arrivals: it may refer to one "
                 "other pin (or the pin it is measured from), added once, never scaled, "
                 "subtracted or added to another pin"};
+        }
+        if (target.base == EBase::Source && !shape.pins.empty()) {
+            target.other = shape.pins.begin()->first;
         }
     }
 

@@ -50,6 +50,10 @@ struct CTarget {
     EBase base = EBase::Source;
     std::string anchor;          // EBase::Pin: the pin reference
     std::unique_ptr<CExpr> expr; // null only for "@pin" with nothing after it
+    // Derived by the parser: the other arrival the target is measured from
+    // (the anchor, or the one pin the expression adds); empty for the source
+    // or the previous pin.
+    std::string other;
 };
 
 struct CFormula {
