@@ -8,7 +8,9 @@ using testing_support::RunCommand;
 
 namespace {
 
-std::string Tool() { return NETPROPS_TOOL; }
+std::string Tool() {
+    return NETPROPS_TOOL;
+}
 
 TEST(NetpropsCli, HelpAndVersionSucceed) {
     std::string out;
@@ -59,8 +61,7 @@ TEST(NetpropsFormulas, ReportsWindowsAndEveryProblem) {
     std::string out;
     ASSERT_EQ(RunCommand(Tool() + " demo " + dir.File("demo"), &out), 0) << out;
     out.clear();
-    ASSERT_EQ(RunCommand(Tool() + " formulas " + dir.File("demo/ZuzOroriDB.npr"), &out), 0)
-        << out;
+    ASSERT_EQ(RunCommand(Tool() + " formulas " + dir.File("demo/ZuzOroriDB.npr"), &out), 0) << out;
     EXPECT_NE(out.find("USB_D-\n  1  S:\\U1\\-\\8\\             0ns..0ns\n"
                        "  2  L:\\J1\\-\\2\\  =\\J1\\-\\1\\  0.06ns..0.86ns\n"),
               std::string::npos)
@@ -70,8 +71,7 @@ TEST(NetpropsFormulas, ReportsWindowsAndEveryProblem) {
         << out;
     EXPECT_EQ(out.substr(out.size() - 13), "No problems.\n");
     out.clear();
-    ASSERT_EQ(RunCommand(Tool() + " formulas --json " + dir.File("demo/ZuzOroriDB.npr"), &out),
-              0);
+    ASSERT_EQ(RunCommand(Tool() + " formulas --json " + dir.File("demo/ZuzOroriDB.npr"), &out), 0);
     const auto report = nlohmann::json::parse(out);
     EXPECT_EQ(report["nets"].size(), 10u);
     EXPECT_EQ(report["nets"][0]["name"], "CLK0");
@@ -99,9 +99,8 @@ TEST(NetpropsFormulas, ReportsWindowsAndEveryProblem) {
         << out;
     for (const char* flag : {"", " --json"}) {
         out.clear();
-        EXPECT_EQ(RunCommand(Tool() + " formulas" + flag + " " + dir.File("bad/ZuzOroriDB.npr"),
-                             &out),
-                  1)
+        EXPECT_EQ(
+            RunCommand(Tool() + " formulas" + flag + " " + dir.File("bad/ZuzOroriDB.npr"), &out), 1)
             << out;
         EXPECT_NE(out.find("@U1-3+0.1ns"), std::string::npos) << out;
         EXPECT_NE(out.find("does not parse"), std::string::npos) << out;

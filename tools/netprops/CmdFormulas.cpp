@@ -56,8 +56,8 @@ void GivePinEntries(FormulaDB engine, CZuzOroriDBNet& net) {
     CZuzOroriDBPin pin;
     std::string ref, number, type;
     long order = 0, from = 0;
-    for (int first = 1;
-         net.GetNextPin(pin, ref, number, type, order, from, first) == zdb::kOk; first = 0) {
+    for (int first = 1; net.GetNextPin(pin, ref, number, type, order, from, first) == zdb::kOk;
+         first = 0) {
         pins.push_back({type, ref, number, order, from});
     }
     const std::vector<std::string> entries = zdbformula::PinEntries(pins);
