@@ -25,3 +25,11 @@ bool LoadFormulaEngine(const std::string& databasePath, FormulaDB engine, std::s
     }
     return true;
 }
+
+FormulaEnginePtr OpenFormulaEngine(const std::string& databasePath, std::string& error) {
+    FormulaEnginePtr engine = NewFormulaEngine();
+    if (!LoadFormulaEngine(databasePath, engine.get(), error)) {
+        return nullptr;
+    }
+    return engine;
+}

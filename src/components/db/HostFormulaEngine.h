@@ -19,3 +19,9 @@ FormulaEnginePtr NewFormulaEngine();
 // (the file's name and what is wrong), when the file cannot be loaded or the
 // engine refuses its data; the engine is then empty.
 bool LoadFormulaEngine(const std::string& databasePath, FormulaDB engine, std::string& error);
+
+// What a host does before it opens the dialog: a new engine loaded from the
+// database at `databasePath`; null, with the reason in `error`, when the
+// database cannot be read or its formula data not loaded (the host then
+// passes no engine, so that no save writes an engine that lacks the data).
+FormulaEnginePtr OpenFormulaEngine(const std::string& databasePath, std::string& error);
