@@ -34,6 +34,10 @@ enum Table {
     kFormulaPinEntries,
     kTableCount
 };
+inline constexpr std::array<const char*, kTableCount> kTableNames = {
+    "settings",        "nets",           "pins",      "diff_pairs",    "matched_groups",
+    "matched_members", "parallel_rules", "variables", "formula_cells", "fdb_net_order",
+    "fdb_pin_entries"};
 inline constexpr std::array<const char*, kTableCount> kColumnKinds = {
     "IRII", "ITTIIIIRIRRIRIIIRII", "ITTTIIT", "III", "IRIRI", "II", "IIII", "TT", "TIT", "IT",
     "TIT"};
@@ -81,6 +85,25 @@ private:
     std::uint64_t m_h = 0xcbf29ce484222325ULL;
     std::uint64_t m_rows = 0;
 };
+
+// Adds the current row of a statement that selects every column of a table
+// in table order.
+template <class Statement> void HashRow(const Statement& st, std::string_view kinds, CHash& hash) {
+    for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
+        switch (kinds[i]) {
+        case 'I':
+            hash.Int(st.Int(i));
+            break;
+        case 'R':
+            hash.Real(st.Real(i));
+            break;
+        default:
+            hash.Text(st.TextView(i));
+            break;
+        }
+    }
+    hash.EndRow();
+}
 
 // The hashes of all tables, combined into the stored text.
 class CContentChecksum {

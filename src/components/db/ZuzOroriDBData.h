@@ -3,6 +3,8 @@
 #include "components/db/FormulaEngineRows.h"
 #include "components/db/ZuzOroriDBRecords.h"
 
+#include <sqlite3.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -101,4 +103,9 @@ long Read(const std::string& path, ZdbData& data, std::string& error);
 long Decode(std::string& bytes, ZdbData& data, std::string& error);
 // Writes `data` atomically to `path`.
 long Write(const std::string& path, const ZdbData& data, std::string& error);
+// The bytes of the database file Write would write.
+long Encode(const ZdbData& data, std::string& bytes, std::string& error);
+// The content checksum of an open database of our schema, computed as Load
+// computes it (for tools that repair or build files, and the fuzz target).
+std::string ContentChecksum(sqlite3* db);
 } // namespace zdbfile

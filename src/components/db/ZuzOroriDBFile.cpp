@@ -123,20 +123,7 @@ private:
             if (rc != SQLITE_ROW) {
                 return Fail(ReadFailure(rc), sqlite3_errmsg(m_db));
             }
-            for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
-                switch (kinds[i]) {
-                case 'I':
-                    hash.Int(st.Int(i));
-                    break;
-                case 'R':
-                    hash.Real(st.Real(i));
-                    break;
-                default:
-                    hash.Text(st.TextView(i));
-                    break;
-                }
-            }
-            hash.EndRow();
+            zdbchecksum::HashRow(st, kinds, hash);
             if (std::string why = row(st); !why.empty()) {
                 return Invalid(why);
             }
@@ -900,34 +887,56 @@ long Decode(std::string& bytes, ZdbData& data, std::string& error) {
     return status;
 }
 
+long Encode(const ZdbData& data, std::string& bytes, std::string& error) {
+    CSqliteDb db;
+    if (db.OpenMemory() != SQLITE_OK) {
+        error = "Could not build the database: " + db.Error();
+        return zdb::kWriteFailed;
+    }
+    if (!CWriter(db.Get(), data).Run(error)) {
+        return zdb::kWriteFailed;
+    }
+    sqlite3_int64 size = 0;
+    unsigned char* serialized = sqlite3_serialize(db.Get(), "main", &size, 0);
+    if (serialized == nullptr) {
+        error = "Could not build the database: out of memory.";
+        return zdb::kWriteFailed;
+    }
+    bytes.assign(reinterpret_cast<const char*>(serialized), static_cast<std::size_t>(size));
+    sqlite3_free(serialized);
+    return zdb::kOk;
+}
+
 long Write(const std::string& path, const ZdbData& data, std::string& error) {
     const std::string native = platform::NativePath(path);
-    sqlite3_int64 size = 0;
-    unsigned char* bytes = nullptr;
-    {
-        CSqliteDb db;
-        if (db.OpenMemory() != SQLITE_OK) {
-            error = "Could not build the database: " + db.Error();
-            return zdb::kWriteFailed;
-        }
-        if (!CWriter(db.Get(), data).Run(error)) {
-            return zdb::kWriteFailed;
-        }
-        bytes = sqlite3_serialize(db.Get(), "main", &size, 0);
-        if (bytes == nullptr) {
-            error = "Could not build the database: out of memory.";
-            return zdb::kWriteFailed;
-        }
-    } // the connection is closed before the file is touched
-    auto st =
-        platform::WriteFileAtomic(native, std::string_view(reinterpret_cast<const char*>(bytes),
-                                                           static_cast<std::size_t>(size)));
-    sqlite3_free(bytes);
-    if (!st) {
+    std::string bytes;
+    // The connection is closed before the file is touched.
+    if (long st = Encode(data, bytes, error); st != zdb::kOk) {
+        return st;
+    }
+    if (auto st = platform::WriteFileAtomic(native, bytes); !st) {
         error = "Could not save " + native + ": " + st.error;
         return zdb::kWriteFailed;
     }
     return zdb::kOk;
+}
+
+std::string ContentChecksum(sqlite3* db) {
+    zdbchecksum::CContentChecksum sum;
+    for (int t = 0; t < zdbchecksum::kTableCount; ++t) {
+        const auto table = static_cast<zdbchecksum::Table>(t);
+        const std::string_view kinds = zdbchecksum::kColumnKinds[table];
+        const std::string sql =
+            std::string("SELECT * FROM ") + zdbchecksum::kTableNames[table] + " ORDER BY rowid";
+        CSqliteStatement st(db, sql.c_str());
+        if (!st.Ok() || st.ColumnCount() != static_cast<int>(kinds.size())) {
+            continue;
+        }
+        while (st.Step() == SQLITE_ROW) {
+            zdbchecksum::HashRow(st, kinds, sum.Of(table));
+        }
+    }
+    return sum.Text();
 }
 
 } // namespace zdbfile
