@@ -4,6 +4,7 @@
 #include "NetDbFixture.h"
 
 #include "components/db/HostFormulaEngine.h"
+#include "components/db/ZuzOroriDBData.h"
 #include "components/db/ZuzOroriDBSchema.h"
 #include "platform/Files.h"
 
@@ -46,11 +47,18 @@ std::string Query(const std::string& path, const std::string& sql) {
     return out;
 }
 
-void Patch(const std::string& path, const std::string& sql) {
+// Runs `sql` on an SQLite file directly; with `reseal`, the content checksum
+// is then made to match again, as other code writing the file would.
+void Patch(const std::string& path, const std::string& sql, bool reseal = false) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     char* err = nullptr;
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << err;
+    if (reseal) {
+        const std::string seal =
+            "UPDATE content_checksum SET value='" + zdbfile::ContentChecksum(db) + "'";
+        ASSERT_EQ(sqlite3_exec(db, seal.c_str(), nullptr, nullptr, &err), SQLITE_OK) << err;
+    }
     sqlite3_close(db);
 }
 
@@ -427,9 +435,19 @@ TEST(NetDbFormulaEngine, DamagedEngineRowsAndChecksumsAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = dir.Write(std::string(c.name) + ".npr", good);
-        Patch(file, c.sql);
+        // Rows that break the rules are refused for that, checksum or not.
+        const bool rowRule = std::string(c.sql).find("content_checksum") == std::string::npos;
+        Patch(file, c.sql, rowRule);
         CZuzOroriDB db;
         EXPECT_EQ(db.Load(file.c_str(), 0), zdb::kInvalidDatabase);
         EXPECT_NE(db.GetLastErrorText().find(c.why), std::string::npos) << db.GetLastErrorText();
     }
+
+    // A change made with the checksum made to match loads: the checksum
+    // guards against damage, not against a deliberate edit.
+    const std::string edited = dir.Write("edited.npr", good);
+    Patch(edited, "UPDATE formula_cells SET text='+8ps'", true);
+    CZuzOroriDB db;
+    ASSERT_EQ(db.Load(edited.c_str(), 0), zdb::kOk) << db.GetLastErrorText();
+    EXPECT_EQ(db.GetFormulaEngineRows().nets[0].cells[0].text, "+8ps");
 }
