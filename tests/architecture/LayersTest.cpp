@@ -45,6 +45,7 @@ const std::vector<LayerPart> kParts = {
     {"dialog", {"src/dialog", "src/pages"}, {"app", "grid", "project"}},
     {"startup", {"src/app/startup"}, {"dialog", "xprobe"}},
     {"hostheader", {"include/zuzorori"}, {}},
+    {"formula", {"src/suite/formula"}, {"hostheader"}},
     {"hostapi", {"src/app/export"}, {"startup", "hostheader"}},
     {"headless", {"frontends/headless"}, {"grid"}},
     {"script", {"frontends/script"}, {"headless", "hostapi", "interchange"}},
