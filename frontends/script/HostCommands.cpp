@@ -26,6 +26,9 @@ void Called(const char* name) {
 }
 
 void OnOK() {
+    if (CSessionContext* s = CSessionContext::Current()) {
+        ++s->m_okCalls;
+    }
     Called("OK");
 }
 void OnApply() {
@@ -120,16 +123,31 @@ void RunOpen(CSessionContext& s, CScriptRunner& r, const ScriptCommand& c) {
         }
     }
     FormulaDB engine = s.m_formulaEngine.get();
+    // The dialog's message says that a database failed to load; the
+    // transcript says why.
+    auto sayWhyNotLoaded = [&] {
+        if (std::string why = DatabaseLoadFailure(request.file); !why.empty()) {
+            r.Say("database: " + why);
+        }
+    };
     if (request.modeless) {
         CKTDialog* dlg = app.Create(request.file.c_str(), request.switches.c_str(), engine, project,
                                     request.readOnly ? 1 : 0);
         s.m_lastResult = ResultOfCreate(dlg);
+        if (!dlg) {
+            sayWhyNotLoaded();
+        }
         r.Say("Create returned " + s.m_lastResult);
         return;
     }
+    const int okCallsBefore = s.m_okCalls;
     const int result = app.DoModal(request.file.c_str(), request.switches.c_str(), engine, project,
                                    request.readOnly ? 1 : 0);
     s.m_lastResult = std::to_string(result);
+    // 1 without the OK callback: a database failed to load.
+    if (result == 0 || (result == 1 && s.m_okCalls == okCallsBefore)) {
+        sayWhyNotLoaded();
+    }
     r.Say("DoModal returned " + s.m_lastResult);
     s.RethrowModalFailure();
 }

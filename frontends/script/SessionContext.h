@@ -41,6 +41,7 @@ public:
 
     // The host side of the session (host commands).
     std::vector<std::string> m_callbacks; // called since the last "expect callbacks"
+    int m_okCalls = 0;                    // OK callbacks of the session
     std::optional<std::string> m_veto;    // the next save-design-data answers 0 with it
     std::string m_lastResult = "none";    // of the last DoModal or Create
     std::unique_ptr<CZuzororiApp> m_app;  // the host's application object
