@@ -163,6 +163,11 @@ TEST(NetDbFormulaEngine, EngineStateGoesThroughAFileAndBack) {
               "CLK: [S:\\U1\\-\\3\\] [L:\\R1\\-\\1\\] [|B| S:\\U1\\-\\3\\] [T:\\R2\\-\\1\\] "
               "2=A + 0.1ns 4==\\U2\\-\\20\\ +/- 10ps\n"
               "variable A = 0.15ns\n");
+    // A host reads only the engine's rows and gets the same engine.
+    FormulaEnginePtr host = NewFormulaEngine();
+    std::string error;
+    ASSERT_TRUE(LoadFormulaEngine(path, host.get(), error)) << error;
+    EXPECT_EQ(EngineDump(host.get()), EngineDump(back.get()));
 
     // Saved again from the reloaded engine, the file holds the same rows.
     CZuzOroriDB again;
@@ -257,6 +262,10 @@ TEST(NetDbFormulaEngine, VersionOneFileBecomesTheEnginesCells) {
         "variable A = 0.15\n"
         "variable B = 1.6in\n";
     EXPECT_EQ(EngineDump(engine.get()), expected);
+    FormulaEnginePtr host = NewFormulaEngine();
+    std::string error;
+    ASSERT_TRUE(LoadFormulaEngine(path, host.get(), error)) << error;
+    EXPECT_EQ(EngineDump(host.get()), expected);
     EXPECT_EQ(Bytes(path), patched) << "reading leaves the file alone";
 
     // Saved, it is a version-2 file with the same state.

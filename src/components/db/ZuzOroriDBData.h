@@ -101,8 +101,7 @@ namespace zdbfile {
 // `formulasOnly` reads only the settings, the variables and the formula
 // engine's rows (a host's engine), without the integrity check and the
 // checksum: the dialog's own Load of the same file applies them.
-long Read(const std::string& path, ZdbData& data, std::string& error,
-          bool formulasOnly = false);
+long Read(const std::string& path, ZdbData& data, std::string& error, bool formulasOnly = false);
 // The same for a file's bytes already in memory; `error` then starts with the
 // words that follow the file's name (" is not ...").
 long Decode(std::string& bytes, ZdbData& data, std::string& error, bool formulasOnly = false);

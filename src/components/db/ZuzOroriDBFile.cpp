@@ -330,34 +330,34 @@ private:
 
     long ReadRules() {
         return Each(zdbchecksum::kParallelRules,
-                       "SELECT layer,gap,length,unit FROM parallel_rules ORDER BY rowid",
-                       [&](CSqliteStatement& s) -> std::string {
-                           CZuzOroriDBParallelRule r{static_cast<std::int32_t>(s.Int(1)),
-                                                     static_cast<std::int32_t>(s.Int(2)),
-                                                     static_cast<int>(s.Int(3))};
-                           switch (s.Int(0)) {
-                           case 0:
-                               m_data.sameLayerRules.push_back(r);
-                               return {};
-                           case 1:
-                               m_data.adjacentLayerRules.push_back(r);
-                               return {};
-                           default:
-                               return "A parallelism rule has an unknown layer kind.";
-                           }
-                       });
+                    "SELECT layer,gap,length,unit FROM parallel_rules ORDER BY rowid",
+                    [&](CSqliteStatement& s) -> std::string {
+                        CZuzOroriDBParallelRule r{static_cast<std::int32_t>(s.Int(1)),
+                                                  static_cast<std::int32_t>(s.Int(2)),
+                                                  static_cast<int>(s.Int(3))};
+                        switch (s.Int(0)) {
+                        case 0:
+                            m_data.sameLayerRules.push_back(r);
+                            return {};
+                        case 1:
+                            m_data.adjacentLayerRules.push_back(r);
+                            return {};
+                        default:
+                            return "A parallelism rule has an unknown layer kind.";
+                        }
+                    });
     }
 
     // The variables, the engine's rows, and the checksum over everything.
     long ReadFormulaData() {
         long st = Each(zdbchecksum::kVariables, "SELECT name,value FROM variables ORDER BY rowid",
-                  [&](CSqliteStatement& s) -> std::string {
-                      std::string name = s.Text(0);
-                      if (name.empty() || !m_data.variables.emplace(name, s.Text(1)).second) {
-                          return "A formula variable is unnamed or named twice.";
-                      }
-                      return {};
-                  });
+                       [&](CSqliteStatement& s) -> std::string {
+                           std::string name = s.Text(0);
+                           if (name.empty() || !m_data.variables.emplace(name, s.Text(1)).second) {
+                               return "A formula variable is unnamed or named twice.";
+                           }
+                           return {};
+                       });
         if (st != zdb::kOk) {
             return st;
         }
