@@ -131,15 +131,6 @@ long CZuzOroriDB::SaveFdb(FormulaDB engine) {
     if (engine == nullptr) {
         return zdb::kInvalidArg;
     }
-    // A net without a pin order has cells only where LoadFdb put them (the
-    // dialog puts formulas into ordered nets alone), so no column past the
-    // stored ones needs a look.
-    long storedColumns = 0;
-    for (const CFormulaEngineNet& net : m_data->formulaEngine.nets) {
-        if (!net.cells.empty()) {
-            storedColumns = std::max(storedColumns, net.cells.back().column);
-        }
-    }
     CFormulaEngineRows rows;
     CEngineText text;
     const long ordered = fdbGetOrderCount(engine);
@@ -160,7 +151,9 @@ long CZuzOroriDB::SaveFdb(FormulaDB engine) {
                 net.pinEntries.push_back(text.Get());
             }
         }
-        const long columns = entries > 0 ? entries : storedColumns;
+        // The pin columns, or for a net without a pin order its cells by column.
+        const long columns =
+            std::min(fdbGetStoredColumnCount(engine, net.name.c_str()), zdbformula::kMaxColumn);
         for (long column = 1; column <= columns; ++column) {
             if (fdbGetStoredText(engine, net.name.c_str(), column, text.Fill()) == 0) {
                 continue;
