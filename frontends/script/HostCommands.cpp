@@ -28,6 +28,9 @@ void Called(const char* name) {
 }
 
 void OnOK() {
+    if (CSessionContext* s = CSessionContext::Current()) {
+        ++s->m_okCalls;
+    }
     Called("OK");
 }
 void OnApply() {
@@ -57,6 +60,7 @@ struct OpenRequest {
     std::string project;
     bool readOnly = false;
     bool modeless = false;
+    bool formulas = true;
 };
 
 OpenRequest ParseOpen(const std::vector<std::string>& args) {
@@ -72,8 +76,7 @@ OpenRequest ParseOpen(const std::vector<std::string>& args) {
         } else if (word == "modeless") {
             request.modeless = true;
         } else if (word == "noformulas") {
-            // Every host passes no formula engine until the suite's engine is
-            // at hand, so this only states it.
+            request.formulas = false;
         } else if (i == 1 && !switchesSeen) {
             request.switches = word;
             switchesSeen = true;
@@ -114,17 +117,41 @@ void RunOpen(CSessionContext& s, CScriptRunner& r, const ScriptCommand& c) {
     app.SetNetClassDbChangedFunc(&OnNetClassChanged);
     app.SetSaveDesignDataFunc(&OnSaveDesignData);
     const char* project = request.project.empty() ? nullptr : request.project.c_str();
+    // The host's formula engine, loaded from the design's database; it lives
+    // until the next open or the end of the session.
+    s.m_formulaEngine.reset();
+    if (request.formulas) {
+        std::string why;
+        s.m_formulaEngine = OpenFormulaEngine(request.file, why);
+        if (!s.m_formulaEngine) {
+            r.Say("no formula engine: " + why);
+        }
+    }
+    FormulaDB engine = s.m_formulaEngine.get();
+    // The dialog's message says that a database failed to load; the
+    // transcript says why.
+    auto sayWhyNotLoaded = [&] {
+        if (std::string why = DatabaseLoadFailure(request.file); !why.empty()) {
+            r.Say("database: " + why);
+        }
+    };
     if (request.modeless) {
-        CKTDialog* dlg = app.Create(request.file.c_str(), request.switches.c_str(), nullptr,
-                                    project, request.readOnly ? 1 : 0);
+        CKTDialog* dlg = app.Create(request.file.c_str(), request.switches.c_str(), engine, project,
+                                    request.readOnly ? 1 : 0);
         s.m_lastResult = ResultOfCreate(dlg);
+        if (!dlg) {
+            sayWhyNotLoaded();
+        }
         r.Say("Create returned " + s.m_lastResult);
         return;
     }
-    const int result = app.DoModal(request.file.c_str(), request.switches.c_str(), nullptr, project,
+    const int result = app.DoModal(request.file.c_str(), request.switches.c_str(), engine, project,
                                    request.readOnly ? 1 : 0);
     s.m_lastResult = std::to_string(result);
     s.m_lastOpenFailed = app::HostState().StartFailed;
+    if (result == 0 || s.m_lastOpenFailed) {
+        sayWhyNotLoaded();
+    }
     r.Say("DoModal returned " + s.m_lastResult);
     s.RethrowModalFailure();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "components/db/HostFormulaEngine.h"
 #include "frontends/headless/Driver.h"
 #include "frontends/headless/HeadlessFrontEnd.h"
 
@@ -41,13 +42,15 @@ public:
 
     // The host side of the session (host commands).
     std::vector<std::string> m_callbacks; // called since the last "expect callbacks"
+    int m_okCalls = 0;                    // OK callbacks of the session
     std::optional<std::string> m_veto;    // the next save-design-data answers 0 with it
     std::string m_lastResult = "none";    // of the last DoModal or Create
     // The last DoModal ended before its dialog ran (its 1 is then no OK).
     bool m_lastOpenFailed = false;
     // Fails when a message box shown has not been expected (script sessions).
     std::function<void(const std::string& when)> m_requireMessagesExpected;
-    std::unique_ptr<CZuzororiApp> m_app; // the host's application object
+    std::unique_ptr<CZuzororiApp> m_app;  // the host's application object
+    FormulaEnginePtr m_formulaEngine;     // the host's, passed by the last open
 
     // The session of the running script (host callbacks are plain functions
     // and find it here); null when none runs.

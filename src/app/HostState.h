@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "components/db/FormulaCells.h"
 #include "platform/Files.h"
+#include "zuzorori/FormulaDB.h"
 
 class CZuzOroriDB;
 class CJobPrefsDB;

@@ -35,7 +35,7 @@ const std::vector<LayerPart> kParts = {
     {"stringex", {"src/suite/stringex"}, {"units"}},
     {"dialoglib", {"src/suite/dialoglib"}, {"stringex"}},
     {"suitedb", {"src/suite/db"}, {"stringex"}},
-    {"netdb", {"src/components/db"}, {"units"}},
+    {"netdb", {"src/components/db"}, {"units", "formula"}},
     {"grid", {"src/components/grid"}, {"dialoglib"}},
     {"project", {"src/project"}, {"platform"}},
     {"xprobe", {"src/xprobe"}, {"platform"}},

@@ -3,6 +3,7 @@
 #include "OpenWithQt.h"
 
 #ifdef NETPROPS_WITH_QT
+#include "components/db/HostFormulaEngine.h"
 #include "frontends/qt/QtFrontEnd.h"
 #include "zuzorori/Zuzorori.h"
 
@@ -12,7 +13,10 @@
 namespace netprops::cli {
 namespace {
 
+bool g_okHeard = false;
+
 void OnOK() {
+    g_okHeard = true;
     std::cout << "callback OK" << std::endl;
 }
 void OnApply() {
@@ -39,7 +43,14 @@ bool DesktopAvailable() {
 }
 
 int RunModalOnDesktop(const std::string& file, const std::string& switches,
-                      const std::string& project, bool readOnly) {
+                      const std::string& project, bool readOnly, bool formulas) {
+    FormulaEnginePtr engine;
+    if (formulas) {
+        std::string why;
+        if (!(engine = OpenFormulaEngine(file, why))) {
+            std::cerr << "netprops open: no formula engine: " << why << std::endl;
+        }
+    }
     const int result = qtfrontend::RunWithQt([&] {
         CZuzororiApp app(nullptr);
         app.SetOKFunc(&OnOK);
@@ -47,9 +58,15 @@ int RunModalOnDesktop(const std::string& file, const std::string& switches,
         app.SetCloseFunc(&OnClose);
         app.SetNetClassDbChangedFunc(&OnNetClassChanged);
         app.SetSaveDesignDataFunc(&OnSaveDesignData);
-        return app.DoModal(file.c_str(), switches.c_str(), nullptr,
+        return app.DoModal(file.c_str(), switches.c_str(), engine.get(),
                            project.empty() ? nullptr : project.c_str(), readOnly ? 1 : 0);
     });
+    // A 1 without the OK callback is a database that failed to load.
+    if (result == 0 || (result == 1 && !g_okHeard)) {
+        if (std::string why = DatabaseLoadFailure(file); !why.empty()) {
+            std::cerr << "netprops open: " << why << std::endl;
+        }
+    }
     std::cout << "DoModal returned " << result << std::endl;
     return result;
 }
@@ -62,7 +79,7 @@ namespace netprops::cli {
 bool DesktopAvailable() {
     return false;
 }
-int RunModalOnDesktop(const std::string&, const std::string&, const std::string&, bool) {
+int RunModalOnDesktop(const std::string&, const std::string&, const std::string&, bool, bool) {
     return 0;
 }
 } // namespace netprops::cli
