@@ -49,8 +49,8 @@ public:
     bool m_lastOpenFailed = false;
     // Fails when a message box shown has not been expected (script sessions).
     std::function<void(const std::string& when)> m_requireMessagesExpected;
-    std::unique_ptr<CZuzororiApp> m_app;  // the host's application object
-    FormulaEnginePtr m_formulaEngine;     // the host's, passed by the last open
+    std::unique_ptr<CZuzororiApp> m_app; // the host's application object
+    FormulaEnginePtr m_formulaEngine;    // the host's, passed by the last open
 
     // The session of the running script (host callbacks are plain functions
     // and find it here); null when none runs.

@@ -43,6 +43,10 @@ struct CHostState {
     // database as opened), so that a restore never moves a stale copy over
     // a newer database.
     std::optional<platform::FileStamp> WorkingCopyStamp;
+    // The database file as it was when the working copy was taken or adopted
+    // (for a modal dialog without a copy to trust: as it was opened). While the
+    // file still has this stamp nothing was written that a restore would undo.
+    std::optional<platform::FileStamp> DatabaseStampAtCopy;
     // The last modal start-up ended before its dialog ran (a refusal or a
     // failed load), which DoModal's result does not tell from OK.
     bool StartFailed = false;

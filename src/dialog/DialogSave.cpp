@@ -293,6 +293,23 @@ void CZuzOroriDlg::RestoreFromWorkingCopy() {
     if (!host.ZuzOroriDb || host.ReadOnly) {
         return;
     }
+    // Nothing was written since the copy was taken (the formula edits live in
+    // the engine only): the file already holds what a restore would put back,
+    // and only the engine must forget the edits.
+    if (IsDatabaseUnchangedSinceCopy()) {
+        host.ZuzOroriDb->Close();
+        if (!host.FormulaEngine) {
+            return;
+        }
+        int cells = 0;
+        if (host.ZuzOroriDb->Load(host.ZuzOroriDbPath.c_str(), 0) != zdb::kOk) {
+            platform::MessageBox(ids::IDS_RELOAD_FAILED);
+        } else if (host.ZuzOroriDb->LoadFdb(host.FormulaEngine, cells) != zdb::kOk) {
+            platform::MessageBox(ids::IDS_FORMULAS_NOT_RELOADED);
+        }
+        host.ZuzOroriDb->Close();
+        return;
+    }
     // Only the copy taken at the opening or the last Apply may replace the
     // database; any other (a failed refresh, another editor's) is stale.
     if (!IsWorkingCopyCurrent()) {

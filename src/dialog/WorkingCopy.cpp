@@ -28,15 +28,23 @@ bool RenewWorkingCopy() {
         return false;
     }
     host.WorkingCopyStamp = platform::GetFileStamp(host.WorkingCopyPath);
+    host.DatabaseStampAtCopy = platform::GetFileStamp(host.ZuzOroriDbPath);
     return true;
 }
 
 void AdoptWorkingCopy() {
     auto& host = app::HostState();
     host.WorkingCopyStamp.reset();
+    host.DatabaseStampAtCopy = platform::GetFileStamp(host.ZuzOroriDbPath);
     if (OwnsWorkingCopy() && platform::SameContents(host.ZuzOroriDbPath, host.WorkingCopyPath)) {
         host.WorkingCopyStamp = platform::GetFileStamp(host.WorkingCopyPath);
     }
+}
+
+bool IsDatabaseUnchangedSinceCopy() {
+    const auto& host = app::HostState();
+    return host.DatabaseStampAtCopy &&
+           platform::GetFileStamp(host.ZuzOroriDbPath) == host.DatabaseStampAtCopy;
 }
 
 bool IsWorkingCopyCurrent() {
@@ -51,6 +59,7 @@ void DeleteWorkingCopy() {
         platform::DeleteFile(host.WorkingCopyPath);
     }
     host.WorkingCopyStamp.reset();
+    host.DatabaseStampAtCopy.reset();
 }
 
 } // namespace dialog

@@ -16,6 +16,9 @@ void AdoptWorkingCopy();
 // True when the working copy on disk is the one RenewWorkingCopy or
 // AdoptWorkingCopy last remembered.
 bool IsWorkingCopyCurrent();
+// True while the database file is as it was when the working copy was taken
+// or adopted, so a restore has nothing to put back.
+bool IsDatabaseUnchangedSinceCopy();
 // Removes the working copy of this dialog (not one of another editor's).
 void DeleteWorkingCopy();
 // False while another editor holds the design: its working copy is not ours.
