@@ -14,6 +14,8 @@
 #   ktsw/       the design with a project and the schematic's generic.diz
 #   cae/, cad/  the design with a project whose schematic (CAE) or layout
 #               (CAD) net-class database is the newer one
+#   rules/      the design with a project whose Config folder holds a
+#               ParallelRules.txt
 set -eu
 netprops=$1
 source=$2
@@ -26,7 +28,7 @@ NETPROPS_CONFIG_HOME="$work/config"
 export NETPROPS_CONFIG_HOME
 "$netprops" import "$source/examples/small-design.json" design >/dev/null
 "$netprops" import "$source/tests/scenarios/designs/nonets.json" nonets >/dev/null
-for copy in invalid noprefs noclasses badclasses readonly names cae cad ktsw; do
+for copy in invalid noprefs noclasses badclasses readonly names cae cad ktsw rules; do
     cp -R design "$copy"
 done
 mkdir missing
@@ -42,5 +44,9 @@ for project in names cae cad ktsw; do
     mkdir "$project/cdb"
 done
 cp -R "$source/tests/scenarios/designs/generic.diz" ktsw/
+cp "$source/tests/scenarios/designs/names.prj" rules/design.prj
+cp "$source/tests/scenarios/designs/readonly.pcb" rules/design.pcb
+mkdir rules/Config
+printf '5th 100th\n' >rules/Config/ParallelRules.txt
 set +e
 "$netprops" script "$source/$script"
