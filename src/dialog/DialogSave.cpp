@@ -176,7 +176,7 @@ void CZuzOroriDlg::OnOK() {
     if (m_released || !Save()) {
         return;
     }
-    const bool schematicHost = app::HostState().HostMode == "-KTSW";
+    const bool schematicHost = m_state.Host.schematicHost;
     if (schematicHost) {
         CallHost(m_callbacks.apply);
         CallHost(m_callbacks.close);
@@ -210,7 +210,7 @@ void CZuzOroriDlg::OnCancel() {
         return;
     }
     auto& host = app::HostState();
-    if (IsWindow() && host.HostMode == "-KTSW") {
+    if (IsWindow() && m_state.Host.schematicHost) {
         StorePlacement();
     }
     if (m_state.ChangeFlags[DelayFormulasChanged]) {

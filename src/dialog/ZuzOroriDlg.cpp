@@ -17,29 +17,6 @@
 
 namespace dialog {
 
-std::string HelpFileForHost(const std::string& hostMode) {
-    if (hostMode == "-NAVA" || hostMode == "-NAVAPLUS") {
-        return "zuzorori_nava.hlp";
-    }
-    if (hostMode == "-ORMA" || hostMode == "-ORMAPLUS") {
-        return "zuzorori_orma.hlp";
-    }
-    return "zuzorori.hlp";
-}
-
-UINT IconForHost(const std::string& hostMode) {
-    if (hostMode == "-NAVA" || hostMode == "-NAVAPLUS") {
-        return 2164;
-    }
-    if (hostMode == "-ORMA" || hostMode == "-ORMAPLUS") {
-        return 177;
-    }
-    if (hostMode == "-REPLAN") {
-        return 178;
-    }
-    return 128;
-}
-
 CZuzOroriDlg::CZuzOroriDlg(CWnd* pParent)
     : CKTDialog(IDD_NET_PROPERTIES, pParent), m_state(*this), m_netRules(m_state),
       m_delayFormulas(m_state) {
@@ -95,7 +72,10 @@ bool CZuzOroriDlg::OnInitDialog() {
     CWaitCursor wait;
     host.ClosePending = false;
 
-    m_icon = IconForHost(host.HostMode);
+    // What the host switch decides is decided here, once: the pages and the
+    // save read it from the shared state.
+    m_state.Host = TraitsForHost();
+    m_icon = m_state.Host.icon;
     SetIcon(m_icon, true);
     SetIcon(m_icon, false);
     if (auto* cancel = GetDlgItemAs<CButton>(IDCANCEL)) {
@@ -156,7 +136,7 @@ bool CZuzOroriDlg::OnInitDialog() {
     }
     ShowUnchanged();
     if (CWnd* units = GetDlgItem(IDC_UNITS)) {
-        units->EnableWindow(!(host.ReadOnly || app::HostModeIsTvr(host.HostMode)));
+        units->EnableWindow(!(host.ReadOnly || m_state.Host.tvrHost));
     }
     m_state.SkipNextValidation = false;
     SetUpLayout();
@@ -252,7 +232,7 @@ void CZuzOroriDlg::SetUpLayout() {
 }
 
 void CZuzOroriDlg::RestorePlacement() {
-    if (app::HostState().HostMode == "-KTSW") {
+    if (m_state.Host.schematicHost) {
         RestoreGeometry(*this, "Net Properties", nullptr, true);
         return;
     }
@@ -267,7 +247,7 @@ void CZuzOroriDlg::RestorePlacement() {
 }
 
 void CZuzOroriDlg::StorePlacement() {
-    if (app::HostState().HostMode == "-KTSW") {
+    if (m_state.Host.schematicHost) {
         StoreGeometry(*this, "Net Properties", nullptr);
     }
 }
@@ -316,7 +296,7 @@ void CZuzOroriDlg::ShowUnchanged() {
 
 void CZuzOroriDlg::OnHelpRequest(const HELPINFO* /*info*/) {
     auto& host = app::HostState();
-    platform::HelpOpenContext(host.LibraryFolder + HelpFileForHost(host.HostMode), kHelpContext);
+    platform::HelpOpenContext(host.LibraryFolder + m_state.Host.helpFile, kHelpContext);
     m_helpOpened = true;
 }
 
@@ -337,19 +317,19 @@ void CZuzOroriDlg::SelectNetByName(const char* name) {
     }
     m_state.ShowSelectionStatus(*grid);
     if (m_state.SelectedRowCount == 1 && !m_state.SelectedRows.empty()) {
-        m_state.RefreshPinLists(m_state.SelectedRows.front());
+        m_state.ShowNetDetails(m_state.SelectedRows.front());
     } else {
-        m_state.RefreshPinLists(0);
+        m_state.ShowNetDetails(0);
     }
 }
 
 void CZuzOroriDlg::OnDestroy() {
     auto& host = app::HostState();
     if (m_helpOpened) {
-        platform::HelpQuit(host.LibraryFolder + HelpFileForHost(host.HostMode));
+        platform::HelpQuit(host.LibraryFolder + m_state.Host.helpFile);
         m_helpOpened = false;
     }
-    if (host.HostMode == "-KTSW") {
+    if (m_state.Host.schematicHost) {
         StoreGeometry(*this, "Net Properties", nullptr);
     } else if (PlacementStoreInstalled()) {
         StoreDialogPlacement(*this);

@@ -50,11 +50,6 @@ struct CHostCallbacks {
     std::function<int(std::string&)> saveDesignData;
 };
 
-// Help file of a host: "zuzorori_nava.hlp", "zuzorori_orma.hlp" or "zuzorori.hlp".
-std::string HelpFileForHost(const std::string& hostMode);
-// Dialog icon of a host: 2164, 177, 178 or 128.
-UINT IconForHost(const std::string& hostMode);
-
 class CZuzOroriDlg : public CKTDialog, public IDialogShell {
 public:
     explicit CZuzOroriDlg(CWnd* pParent = nullptr);

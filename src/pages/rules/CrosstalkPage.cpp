@@ -1,9 +1,25 @@
 #include "pages/rules/CrosstalkPage.h"
 
-#include "app/HostState.h"
+#include <array>
+
 #include "platform/Resources.h"
 
 namespace pages {
+
+namespace {
+
+constexpr std::array<CGridColumn, CCrosstalkPage::kColumnCount> kColumns{{
+    {136, 25, CellKind::ReadOnly}, // kClass
+    {137, 25, CellKind::Text},     // kName
+    {138, 22, CellKind::Text},     // kMaxCrosstalk
+    {139, 28, CellKind::Text},     // kParallelFactor
+}};
+
+} // namespace
+
+std::span<const CGridColumn> CCrosstalkPage::GetColumns() const {
+    return kColumns;
+}
 
 bool CCrosstalkPage::OnInitDialog() {
     if (!CNetGridPage::OnInitDialog()) {
@@ -20,8 +36,7 @@ bool CCrosstalkPage::OnInitDialog() {
         rules->SetSingleSelectMode(1);
     }
     if (CWnd* note = GetDlgItem(1064)) {
-        note->SetWindowText(
-            platform::LoadString(app::HostModeIsTvr(app::HostState().HostMode) ? 151 : 152));
+        note->SetWindowText(platform::LoadString(m_state.Host.tvrHost ? 151 : 152));
     }
     return true;
 }

@@ -1,8 +1,27 @@
 #include "pages/rules/TimingPage.h"
 
+#include <array>
+
 #include "app/HostState.h"
 
 namespace pages {
+
+namespace {
+
+constexpr std::array<CGridColumn, CTimingPage::kColumnCount> kColumns{{
+    {130, 18, CellKind::ReadOnly}, // kClass
+    {131, 18, CellKind::Ellipsis}, // kName
+    {132, 20, CellKind::Text},     // kMaxLength
+    {133, 13, CellKind::Spin},     // kMatchSet
+    {134, 18, CellKind::Text},     // kMatchTolerance
+    {135, 13, CellKind::Spin},     // kDiffPair
+}};
+
+} // namespace
+
+std::span<const CGridColumn> CTimingPage::GetColumns() const {
+    return kColumns;
+}
 
 void CTimingPage::SetUpColumns() {
     // The grid grows with the page; the hint text below it follows the
@@ -13,7 +32,7 @@ void CTimingPage::SetUpColumns() {
 
 void CTimingPage::AfterShow() {
     if (app::HostState().ReadOnly) {
-        for (int col = 1; col <= 6; ++col) {
+        for (int col = kClass; col <= kColumnCount; ++col) {
             m_grid.ItemEditStaticControl(-1, col, 1);
         }
     }
