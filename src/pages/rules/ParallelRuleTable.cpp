@@ -8,6 +8,7 @@
 #include "app/HostState.h"
 #include "components/db/ZuzOroriDB.h"
 #include "components/db/ZuzOroriDBRecords.h"
+#include "dialog/LengthReader.h"
 #include "platform/MessageBox.h"
 #include "suite/stringex/StringEx.h"
 #include "units/UConvert.h"
@@ -33,17 +34,11 @@ int SaveDomain(RuleLayer layer) {
 // convert.
 bool ReadLength(const std::string& text, int domain, int defaultUnits, int baseUnit, double& value,
                 int& unit, std::int32_t& count) {
-    CStringEx measure(text);
-    if (!measure.IsLinearMeasure(value, unit, domain)) {
-        if (measure.GetUnitStatus() != CStringEx::kUnitMissing) {
-            return false;
-        }
-        measure = text + app::UnitSuffix(defaultUnits);
-        if (!measure.IsLinearMeasure(value, unit, domain)) {
-            return false;
-        }
-    }
-    return measure.GetBaseUnits(count, baseUnit) == units::kStatusOk;
+    const dialog::CLengthRead length = dialog::ReadLength(text, domain, defaultUnits, baseUnit);
+    value = length.value;
+    unit = length.designUnit;
+    count = length.count;
+    return length.parsed && length.baseStatus == units::kStatusOk;
 }
 
 std::string RuleText(std::int32_t count, int unit, int baseUnit) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/HostState.h"
+#include "dialog/LengthReader.h"
 #include "suite/stringex/StringEx.h"
 #include "units/UConvert.h"
 
@@ -77,41 +77,32 @@ CTypedValue ReadParallelFactor(std::string text) {
 }
 
 CTypedValue ReadMaxStubLength(const std::string& text, int defaultUnits, int baseUnit) {
-    CStringEx measure(text);
-    double value = 0.0;
-    int unit = CStringEx::kNoDesignUnit;
-    if (!measure.IsLinearMeasure(value, unit, CStringEx::kDomainLimit)) {
-        if (measure.GetUnitStatus() == CStringEx::kUnitMissing) {
-            measure = text + app::UnitSuffix(defaultUnits);
-            if (!measure.IsLinearMeasure(value, unit, CStringEx::kDomainLimit)) {
-                return Refused(IDS_INVALID_STUB_LENGTH);
-            }
-        } else if (IsBlank(text)) {
-            CTypedValue none;
-            none.accepted = true;
-            none.value = -1.0;
-            none.unit = unit;
-            return none;
-        } else {
+    const dialog::CLengthRead length =
+        dialog::ReadLength(text, CStringEx::kDomainLimit, defaultUnits, baseUnit);
+    if (!length.parsed) {
+        if (!IsBlank(text)) {
             return Refused(IDS_INVALID_STUB_LENGTH);
         }
+        CTypedValue none;
+        none.accepted = true;
+        none.value = -1.0;
+        none.unit = length.designUnit;
+        return none;
     }
-    std::int32_t count = 0;
-    const long status = measure.GetBaseUnits(count, baseUnit);
-    if (value > 0.0 && count < 0) {
+    if (length.value > 0.0 && length.Overflows()) {
         return Refused(IDS_LENGTH_TOO_LARGE);
     }
-    if (status != units::kStatusOk && status != units::kStatusFail) {
+    if (length.baseStatus != units::kStatusOk && length.baseStatus != units::kStatusFail) {
         return Refused(IDS_INVALID_STUB_LENGTH);
     }
     // What is stored is what the cell shows: a length below one base unit
     // is shown, and kept, as 0.
     CTypedValue read;
     read.accepted = true;
-    read.unit = unit;
-    read.value = units::FromBase(count, unit, baseUnit);
+    read.unit = length.designUnit;
+    read.value = units::FromBase(length.count, length.designUnit, baseUnit);
     CStringEx shown;
-    shown.SetLinearMeasure(count, unit, baseUnit);
+    shown.SetLinearMeasure(length.count, length.designUnit, baseUnit);
     read.text = shown;
     return read;
 }
