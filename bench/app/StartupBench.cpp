@@ -3,9 +3,9 @@
 // Each operation runs on a modeless dialog through the headless driver, as a
 // person's click would.
 #include "components/db/ZuzOroriDB.h"
+#include "frontends/headless/Driver.h"
+#include "frontends/headless/GridDriver.h"
 #include "interchange/DemoDesign.h"
-#include "platform/headless/frontend/Driver.h"
-#include "platform/headless/frontend/GridDriver.h"
 #include "zuzorori/Zuzorori.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // Session-script text as netprops open reads it from a pipe: every line is
 // split and every command's arguments are checked. Nothing is run, so no
 // dialog opens and no file is touched.
-#include "script/ScriptRunner.h"
-#include "script/Session.h"
+#include "frontends/script/ScriptRunner.h"
+#include "frontends/script/Session.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,9 @@
 // libzuzorori.so as a host sees it: exactly the host interface is exported,
-// and a program that knows only the public header can drive it.
+// it carries no test material, and a program that knows only the public
+// header can drive it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +118,20 @@ TEST(ExportedInterface, LibraryExportsExactlyTheHostInterface) {
         saveFunc = saveFunc || StartsWith(symbol, "CZuzororiApp::SetSaveDesignDataFunc(");
     }
     EXPECT_TRUE(saveFunc) << "SetSaveDesignDataFunc";
+}
+
+// The sample dialog's templates belong to the tests and tools only; the
+// product's own templates are embedded the same way, so their absence is not
+// a matter of how templates are stored.
+TEST(ExportedInterface, LibraryCarriesNoTestMaterial) {
+    std::ifstream in(BinaryDir() + "/src/app/libzuzorori.so", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string library = bytes.str();
+    EXPECT_NE(std::string::npos, library.find("caption \"Net Properties\""));
+    EXPECT_EQ(std::string::npos, library.find("caption \"Test Dialog\""));
+    EXPECT_EQ(std::string::npos, library.find("dialog 9000 en"));
 }
 
 TEST(ExportedInterface, HostProgramGetsTheDocumentedResults) {

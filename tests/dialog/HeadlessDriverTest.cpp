@@ -4,9 +4,9 @@
 
 #include "app/HostState.h"
 #include "components/db/ZuzOroriDB.h"
-#include "platform/headless/frontend/Driver.h"
-#include "platform/headless/frontend/GridDriver.h"
-#include "platform/headless/frontend/HeadlessFrontEnd.h"
+#include "frontends/headless/Driver.h"
+#include "frontends/headless/GridDriver.h"
+#include "frontends/headless/HeadlessFrontEnd.h"
 
 using namespace dialog_test;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "GridTestSupport.h"
-#include "platform/headless/frontend/Driver.h"
-#include "platform/headless/frontend/SampleDialog.h"
+#include "frontends/headless/Driver.h"
+#include "frontends/headless/SampleDialog.h"
 
 TEST(GridInDialog, TheGridOfAPageIsDrivenByItsCaptionAndHidesWithIt) {
     platform::HeadlessMessageBoxes().Clear();

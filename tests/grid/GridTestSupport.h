@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "components/grid/GridCtrl.h"
-#include "platform/headless/frontend/GridDriver.h"
+#include "frontends/headless/GridDriver.h"
 
 namespace grid_test {
 

@@ -2,8 +2,8 @@
 // land in the transcript between the driver's lines, in the order a person
 // would have seen them.
 #include "GridTestSupport.h"
+#include "frontends/headless/HeadlessFrontEnd.h"
 #include "platform/MessageBox.h"
-#include "platform/headless/frontend/HeadlessFrontEnd.h"
 
 using namespace grid_test;
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/headless/frontend/Driver.h"
-#include "platform/headless/frontend/SampleDialog.h"
+#include "frontends/headless/Driver.h"
+#include "frontends/headless/SampleDialog.h"
 #include "suite/dialoglib/DialogTemplate.h"
 
 namespace {

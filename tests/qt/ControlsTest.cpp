@@ -14,11 +14,11 @@
 
 #include "QtFixture.h"
 #include "dialog/ZuzOroriDlg.h"
+#include "frontends/headless/SampleDialog.h"
 #include "frontends/qt/QtLook.h"
 #include "frontends/qt/QtServices.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
-#include "platform/headless/frontend/SampleDialog.h"
 #include "suite/dialoglib/WaitCursor.h"
 
 namespace qt_test {

@@ -13,7 +13,7 @@
 
 #include "QtFixture.h"
 #include "components/grid/GridCtrl.h"
-#include "platform/headless/frontend/GridDriver.h"
+#include "frontends/headless/GridDriver.h"
 #include "suite/dialoglib/Dialog.h"
 #include "suite/dialoglib/DialogTemplate.h"
 

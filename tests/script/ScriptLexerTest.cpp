@@ -1,4 +1,4 @@
-#include "script/ScriptLexer.h"
+#include "frontends/script/ScriptLexer.h"
 
 #include <gtest/gtest.h>
 

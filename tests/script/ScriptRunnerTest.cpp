@@ -1,8 +1,8 @@
 // The script framework: parse-before-run, exit codes, line numbers, message
 // box answers and expectations.
-#include "script/ScriptRunner.h"
+#include "frontends/script/ScriptRunner.h"
+#include "frontends/script/BasicCommands.h"
 #include "platform/MessageBox.h"
-#include "script/BasicCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The session's own commands, through whole scripts: a malformed line is a
 // script error before anything runs, an action a person could not carry out
 // fails the script at its line, and interactive lines go on after a failure.
+#include "frontends/script/ScriptRunner.h"
+#include "frontends/script/Session.h"
 #include "platform/MessageBox.h"
-#include "script/ScriptRunner.h"
-#include "script/Session.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "Command.h"
 
 #include "OpenWithQt.h"
-#include "script/ScriptLexer.h"
-#include "script/ScriptRunner.h"
-#include "script/Session.h"
-#include "script/SessionContext.h"
+#include "frontends/script/ScriptLexer.h"
+#include "frontends/script/ScriptRunner.h"
+#include "frontends/script/Session.h"
+#include "frontends/script/SessionContext.h"
 #include "zuzorori/Zuzorori.h"
 
 #include <iostream>

@@ -2,8 +2,8 @@
 // prints its transcript.
 #include "Command.h"
 
+#include "frontends/script/Session.h"
 #include "platform/Files.h"
-#include "script/Session.h"
 
 #include <iostream>
 

@@ -1,8 +1,8 @@
-#include "script/SessionContext.h"
+#include "frontends/script/SessionContext.h"
 
-#include "platform/headless/frontend/SampleDialog.h"
-#include "script/BasicCommands.h"
-#include "script/ScriptRunner.h"
+#include "frontends/headless/SampleDialog.h"
+#include "frontends/script/BasicCommands.h"
+#include "frontends/script/ScriptRunner.h"
 #include "zuzorori/Zuzorori.h"
 
 namespace script {

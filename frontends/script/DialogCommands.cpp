@@ -1,12 +1,12 @@
 // The person's side of a session: tabs, buttons, edits, boxes, lists and
 // grids of the dialog in front, and the expectations and dumps on them.
+#include "frontends/headless/GridDriver.h"
+#include "frontends/headless/SampleDialog.h"
+#include "frontends/script/ScriptLexer.h"
+#include "frontends/script/ScriptRunner.h"
+#include "frontends/script/SessionContext.h"
 #include "platform/Desktop.h"
 #include "platform/Help.h"
-#include "platform/headless/frontend/GridDriver.h"
-#include "platform/headless/frontend/SampleDialog.h"
-#include "script/ScriptLexer.h"
-#include "script/ScriptRunner.h"
-#include "script/SessionContext.h"
 
 #include <charconv>
 

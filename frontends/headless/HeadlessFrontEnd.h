@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "frontends/headless/HeadlessEventLoop.h"
 #include "platform/MessageBox.h"
-#include "platform/headless/frontend/HeadlessEventLoop.h"
 #include "suite/dialoglib/Wnd.h"
 
 namespace headless {

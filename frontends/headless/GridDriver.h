@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "components/grid/GridCtrl.h"
-#include "platform/headless/frontend/Driver.h"
+#include "frontends/headless/Driver.h"
 #include "suite/dialoglib/Controls.h"
 
 namespace headless {

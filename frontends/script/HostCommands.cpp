@@ -2,13 +2,13 @@
 // the host's calls of the exported functions, and what the host receives.
 #include "app/HostState.h"
 #include "app/LogicDbLink.h"
+#include "frontends/script/ScriptLexer.h"
+#include "frontends/script/ScriptRunner.h"
+#include "frontends/script/SessionContext.h"
 #include "interchange/DesignDatabases.h"
 #include "interchange/DesignFiles.h"
 #include "interchange/DesignJson.h"
 #include "platform/Files.h"
-#include "script/ScriptLexer.h"
-#include "script/ScriptRunner.h"
-#include "script/SessionContext.h"
 #include "zuzorori/Zuzorori.h"
 
 #include <charconv>

@@ -1,8 +1,8 @@
-#include "script/BasicCommands.h"
+#include "frontends/script/BasicCommands.h"
 
+#include "frontends/script/ScriptLexer.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
-#include "script/ScriptLexer.h"
 
 #include <memory>
 

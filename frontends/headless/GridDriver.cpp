@@ -1,5 +1,5 @@
 // The driver's grid actions.
-#include "platform/headless/frontend/GridDriver.h"
+#include "frontends/headless/GridDriver.h"
 
 #include <algorithm>
 #include <charconv>

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/frontend/Driver.h"
-#include "platform/headless/frontend/HeadlessFrontEnd.h"
+#include "frontends/headless/Driver.h"
+#include "frontends/headless/HeadlessFrontEnd.h"
 
 class CZuzororiApp;
 class CKTDialog;

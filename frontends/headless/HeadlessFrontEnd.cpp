@@ -1,4 +1,4 @@
-#include "platform/headless/frontend/HeadlessFrontEnd.h"
+#include "frontends/headless/HeadlessFrontEnd.h"
 
 #include "suite/dialoglib/Controls.h"
 #include "suite/dialoglib/Dialog.h"

@@ -1,4 +1,4 @@
-#include "platform/headless/frontend/SampleDialog.h"
+#include "frontends/headless/SampleDialog.h"
 
 #include "platform/MessageBox.h"
 

@@ -1,4 +1,4 @@
-#include "platform/headless/frontend/HeadlessEventLoop.h"
+#include "frontends/headless/HeadlessEventLoop.h"
 
 namespace headless {
 

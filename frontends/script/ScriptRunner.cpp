@@ -1,6 +1,6 @@
-#include "script/ScriptRunner.h"
+#include "frontends/script/ScriptRunner.h"
 
-#include "script/ScriptLexer.h"
+#include "frontends/script/ScriptLexer.h"
 
 #include <sstream>
 

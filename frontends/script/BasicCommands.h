@@ -1,8 +1,8 @@
 #pragma once
 // The commands every session has: answers to message boxes and the
 // expectations on them, and expectations on files.
+#include "frontends/script/ScriptRunner.h"
 #include "platform/MessageBox.h"
-#include "script/ScriptRunner.h"
 
 namespace script {
 

@@ -1,6 +1,6 @@
-#include "script/ScriptLexer.h"
+#include "frontends/script/ScriptLexer.h"
 
-#include "platform/headless/frontend/HeadlessFrontEnd.h"
+#include "frontends/headless/HeadlessFrontEnd.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "platform/headless/frontend/Driver.h"
+#include "frontends/headless/Driver.h"
 
 #include <algorithm>
 #include <charconv>

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/frontend/HeadlessFrontEnd.h"
+#include "frontends/headless/HeadlessFrontEnd.h"
 #include "suite/dialoglib/Controls.h"
 #include "suite/dialoglib/Dialog.h"
 #include "suite/dialoglib/ListCtrl.h"

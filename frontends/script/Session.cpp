@@ -1,9 +1,9 @@
-#include "script/Session.h"
+#include "frontends/script/Session.h"
 
+#include "frontends/script/BasicCommands.h"
+#include "frontends/script/ScriptRunner.h"
+#include "frontends/script/SessionContext.h"
 #include "platform/MessageBox.h"
-#include "script/BasicCommands.h"
-#include "script/ScriptRunner.h"
-#include "script/SessionContext.h"
 
 #include <memory>
 
