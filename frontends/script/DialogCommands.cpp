@@ -167,6 +167,39 @@ void RegisterGridActions(CScriptRunner& runner, const Session& s) {
                          }
                      },
                      checkCell});
+    // N presses of a spin cell's up or down button, then the text it shows
+    // is committed, as a person would press Enter.
+    auto spinSteps = [](const ScriptCommand& c) {
+        int steps = 1;
+        if (c.args.size() > 4) {
+            steps = ParseNumber(c.args[4], "N");
+            if (steps < 1) {
+                throw ScriptError("N must be 1 or more, not \"" + c.args[4] + "\"");
+            }
+        }
+        if (c.args[3] == "down") {
+            return -steps;
+        }
+        if (c.args[3] != "up") {
+            throw ScriptError("a spin goes up or down, not \"" + c.args[3] + "\"");
+        }
+        return steps;
+    };
+    runner.Register({"spin", 4, 5, "spin GRID ROW COL up|down [N]",
+                     [s, spinSteps](CScriptRunner& r, const ScriptCommand& c) {
+                         GridCommitResult outcome{};
+                         Require(c,
+                                 GridOf(*s, c.args[0])
+                                     .Spin(ParseNumber(c.args[1], "ROW"),
+                                           ParseNumber(c.args[2], "COL"), spinSteps(c), &outcome));
+                         if (outcome == GridCommitResult::Refused) {
+                             r.Say("the edit was refused");
+                         }
+                     },
+                     [checkCell, spinSteps](const ScriptCommand& c) {
+                         checkCell(c);
+                         spinSteps(c);
+                     }});
     runner.Register({"choose", 4, 4, "choose GRID ROW COL TEXT",
                      [s](CScriptRunner& r, const ScriptCommand& c) {
                          bool accepted = true;

@@ -13,6 +13,8 @@
 
 #include <charconv>
 
+#include <nlohmann/json.hpp>
+
 namespace script {
 namespace {
 
@@ -254,6 +256,32 @@ bool DesignJsonNow(const std::string& path, std::string& json, std::string& erro
     return interchange::ExportDesignJson(file, json, error) == interchange::DesignResult::Ok;
 }
 
+// One member of the design JSON as compact JSON: of the net named `net`, or
+// of the design itself for "-"; "none" when it is not there.
+std::string DesignMember(const std::string& json, const std::string& net,
+                         const std::string& member) {
+    const nlohmann::ordered_json design = nlohmann::ordered_json::parse(json, nullptr, false);
+    const nlohmann::ordered_json* owner = &design;
+    if (net != "-") {
+        owner = nullptr;
+        if (design.contains("nets")) {
+            for (const auto& n : design["nets"]) {
+                if (n.value("name", "") == net) {
+                    owner = &n;
+                    break;
+                }
+            }
+        }
+        if (!owner) {
+            return "no net " + QuoteScriptArgument(net);
+        }
+    }
+    if (!owner->is_object() || !owner->contains(member)) {
+        return "none";
+    }
+    return (*owner)[member].dump();
+}
+
 void RegisterHostExpectations(CScriptRunner& runner, const Session& s) {
     runner.Register({"veto", 1, 1, "veto TEXT",
                      [s](CScriptRunner&, const ScriptCommand& c) { s->m_veto = c.args[0]; }});
@@ -280,6 +308,28 @@ void RegisterHostExpectations(CScriptRunner& runner, const Session& s) {
                  throw ExpectationFailed("a database to dump", error);
              }
              r.Say(json);
+         }});
+    runner.Register(
+        {"expect db", 3, 3, "expect db NET|- MEMBER JSON|none",
+         [](CScriptRunner&, const ScriptCommand& c) {
+             std::string json, error;
+             if (!DesignJsonNow("", json, error)) {
+                 throw ExpectationFailed("a database to read", error);
+             }
+             const std::string seen = DesignMember(json, c.args[0], c.args[1]);
+             const std::string want =
+                 c.args[2] == "none"
+                     ? c.args[2]
+                     : nlohmann::ordered_json::parse(c.args[2], nullptr, false).dump();
+             if (seen != want) {
+                 throw ExpectationFailed(c.args[0] + " " + c.args[1] + " " + c.args[2], seen);
+             }
+         },
+         [](const ScriptCommand& c) {
+             if (c.args[2] != "none" &&
+                 nlohmann::ordered_json::parse(c.args[2], nullptr, false).is_discarded()) {
+                 throw ScriptError("JSON must be a JSON value or none, not \"" + c.args[2] + "\"");
+             }
          }});
 }
 
