@@ -136,8 +136,9 @@ TEST_F(RuleTableTest, LengthsMustGrowWithTheGap) {
         }
     }
     EXPECT_EQ(3u, table.Index().Size());
-    // The bare numbers took the default unit and the rows stand by gap.
-    EXPECT_EQ((std::vector<std::string>{"5", "7", "10"}), Gaps());
+    // The bare numbers took the default unit, which the cells now show, and
+    // the rows stand by gap.
+    EXPECT_EQ((std::vector<std::string>{"5 th", "7 th", "10 th"}), Gaps());
 }
 
 TEST_F(RuleTableTest, GapsAndLengthsCompareBySizeWhateverTheUnit) {
@@ -194,14 +195,15 @@ TEST_F(RuleTableTest, DeleteAndUndoLastDelete) {
     grid().UserClick(2, 1, 0);
     ASSERT_EQ(2, table.GetCurrentRow());
     table.Delete();
-    EXPECT_EQ((std::vector<std::string>{"5", "20"}), Gaps());
+    EXPECT_EQ((std::vector<std::string>{"5 th", "20 th"}), Gaps());
     EXPECT_EQ(2, table.GetCurrentRow()) << "the row that took its place";
     EXPECT_TRUE(Enabled(kUndo));
     EXPECT_TRUE(Enabled(kDelete));
     EXPECT_EQ(2u, table.Index().Size());
 
     table.UndoLastDelete();
-    EXPECT_EQ((std::vector<std::string>{"5", "10", "20"}), Gaps()) << "back in its sorted place";
+    EXPECT_EQ((std::vector<std::string>{"5 th", "10 th", "20 th"}), Gaps())
+        << "back in its sorted place";
     EXPECT_EQ(2, table.GetCurrentRow());
     EXPECT_FALSE(Enabled(kUndo));
     EXPECT_FALSE(table.HasUndo());
@@ -212,9 +214,9 @@ TEST_F(RuleTableTest, DeleteAndUndoLastDelete) {
     grid().UserClick(1, 1, 0);
     table.Delete(); // 5
     table.Delete(); // 10, now in row 1
-    EXPECT_EQ((std::vector<std::string>{"20"}), Gaps());
+    EXPECT_EQ((std::vector<std::string>{"20 th"}), Gaps());
     table.UndoLastDelete();
-    EXPECT_EQ((std::vector<std::string>{"10", "20"}), Gaps());
+    EXPECT_EQ((std::vector<std::string>{"10 th", "20 th"}), Gaps());
     table.UndoLastDelete(); // nothing left to restore
     EXPECT_EQ(2, grid().GetRowCount());
 
@@ -253,8 +255,8 @@ TEST_F(RuleTableTest, KeysCommitAndMoveFromWhereTheRowWentTo) {
     grid().UserBeginEdit(1, 2);
     grid().UserTypeText("350");
     grid().UserKey(VK_RETURN);
-    EXPECT_EQ((std::vector<std::string>{"10", "15", "20"}), Gaps());
-    EXPECT_EQ("350", grid().GetItemString(2, 2)) << "the open edit was taken in";
+    EXPECT_EQ((std::vector<std::string>{"10 th", "15 th", "20 th"}), Gaps());
+    EXPECT_EQ("350 th", grid().GetItemString(2, 2)) << "the open edit was taken in";
     EXPECT_EQ(3, table.GetCurrentRow());
     int row = 0, col = 0;
     grid().GetCurrentCell(row, col);
@@ -266,7 +268,7 @@ TEST_F(RuleTableTest, KeysCommitAndMoveFromWhereTheRowWentTo) {
     EXPECT_FALSE(grid().UserKey(VK_UP));
     EXPECT_EQ(std::vector<std::string>{k150}, Messages());
     grid().GetCurrentCell(row, col);
-    EXPECT_EQ((std::vector<std::string>{"10", "12", "15"}), Gaps());
+    EXPECT_EQ((std::vector<std::string>{"10 th", "12 th", "15 th"}), Gaps());
     EXPECT_EQ(2, row) << "on the refused row, sorted into its place";
     EXPECT_EQ(2, col);
 }
@@ -280,7 +282,7 @@ TEST_F(RuleTableTest, AClickGoesToTheRuleClickedEvenWhenTheCommitMovesRows) {
     grid().SetItem("500", 1, 2);
     // The click on "20" (row 3): the commit moves "30" below it.
     grid().UserClick(3, 1, 0);
-    EXPECT_EQ((std::vector<std::string>{"10", "20", "30"}), Gaps());
+    EXPECT_EQ((std::vector<std::string>{"10 th", "20 th", "30 th"}), Gaps());
     EXPECT_EQ(2, table.GetCurrentRow());
     std::vector<int> selected;
     grid().GetSelectedRows(selected);

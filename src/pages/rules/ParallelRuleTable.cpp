@@ -41,6 +41,29 @@ bool ReadLength(const std::string& text, int domain, int defaultUnits, int baseU
     return length.parsed && length.baseStatus == units::kStatusOk;
 }
 
+// A cell's text with the default unit appended when it is a bare number
+// the default unit makes a length of.
+std::string WithDefaultUnit(const std::string& text) {
+    CStringEx measure(text);
+    double value = 0.0;
+    int unit = CStringEx::kNoDesignUnit;
+    if (measure.IsLinearMeasure(value, unit, CStringEx::kDomainAny) ||
+        measure.GetUnitStatus() != CStringEx::kUnitMissing) {
+        return text;
+    }
+    const int defaultUnits = app::HostState().DefaultUnits;
+    if (defaultUnits < 0 || defaultUnits > 3) {
+        return text;
+    }
+    std::string shown = text;
+    while (!shown.empty() && shown.back() == ' ') {
+        shown.pop_back();
+    }
+    const size_t start = shown.find_first_not_of(' ');
+    return shown.substr(start == std::string::npos ? 0 : start) + " " +
+           app::UnitSuffix(defaultUnits);
+}
+
 std::string RuleText(std::int32_t count, int unit, int baseUnit) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%g %s", units::FromBase(count, unit, baseUnit),
@@ -243,9 +266,17 @@ int CParallelRuleTable::CommitRuleRow(int row) {
         return 1;
     }
     m_index.Remove(*record);
-    const std::string gapText = m_grid.GetItemString(row, 1);
-    const std::string lengthText = m_grid.GetItemString(row, 2);
+    const std::string gapText = WithDefaultUnit(m_grid.GetItemString(row, 1));
+    const std::string lengthText = WithDefaultUnit(m_grid.GetItemString(row, 2));
     ReadCells(*record, gapText, lengthText);
+    // A number typed without a unit shows the unit it was read in, so that
+    // the rule keeps its size when the default unit changes before a save.
+    for (int col : {1, 2}) {
+        const std::string& text = col == 1 ? gapText : lengthText;
+        if (m_grid.GetItemString(row, col) != text) {
+            m_grid.SetItem(text, row, col);
+        }
+    }
 
     int currentRow = 0, currentCol = 0;
     m_grid.GetCurrentCell(currentRow, currentCol);
