@@ -158,9 +158,24 @@ TEST_F(RuleTableTest, UnreadableAndHalfTypedRowsSayWhatIsWrong) {
     ASSERT_EQ(0, AddRule("wide", "100"));
     EXPECT_EQ(std::vector<std::string>{platform::LoadString(pages::IDS_INVALID_GAP)}, Messages());
     table.Delete();
-    ASSERT_EQ(0, AddRule("5", ""));
+    ASSERT_EQ(0, AddRule("5", "short"));
     EXPECT_EQ(std::vector<std::string>{platform::LoadString(pages::IDS_INVALID_PARALLEL_LENGTH)},
               Messages());
+    table.Delete();
+    // A rule half typed takes the user to its empty cell, without a message.
+    ASSERT_EQ(0, AddRule("5", ""));
+    EXPECT_TRUE(Messages().empty());
+    int row = 0, col = 0;
+    grid().GetCurrentCell(row, col);
+    EXPECT_EQ(2, col);
+    table.Delete();
+    ASSERT_EQ(0, AddRule("", "100"));
+    EXPECT_TRUE(Messages().empty());
+    grid().GetCurrentCell(row, col);
+    EXPECT_EQ(1, col);
+    table.Delete();
+    ASSERT_EQ(0, AddRule("5", "100000"));
+    EXPECT_EQ(std::vector<std::string>{"Length value too large"}, Messages()) << "2.54 m in nm";
     table.Delete();
     ASSERT_EQ(0, AddRule("-5", "100")) << "a same-layer gap is a distance";
     Messages();

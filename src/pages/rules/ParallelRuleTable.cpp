@@ -41,6 +41,15 @@ bool ReadLength(const std::string& text, int domain, int defaultUnits, int baseU
     return length.parsed && length.baseStatus == units::kStatusOk;
 }
 
+// Why a cell's text is no rule's gap or length: nothing yet (no message),
+// a length too long to count, or no length at all.
+unsigned RefusalOf(const std::string& text, int domain, unsigned invalidId) {
+    if (text.empty()) {
+        return 0;
+    }
+    return dialog::ReadLength(text, domain).Overflows() ? IDS_RULE_LENGTH_TOO_LARGE : invalidId;
+}
+
 // A cell's text with the default unit appended when it is a bare number
 // the default unit makes a length of.
 std::string WithDefaultUnit(const std::string& text) {
@@ -234,7 +243,9 @@ void CParallelRuleTable::MakeCurrent(int row, int col) {
 }
 
 void CParallelRuleTable::Refuse(unsigned messageId, int row, int col) {
-    platform::MessageBox(messageId);
+    if (messageId != 0) {
+        platform::MessageBox(messageId);
+    }
     m_grid.SetCurrentCell(row, col);
 }
 
@@ -292,12 +303,15 @@ int CParallelRuleTable::CommitRuleRow(int row) {
         record->committedLength.clear();
         return 1;
     }
+    // A cell still empty is a rule being typed: the user is taken to it
+    // without a message. A text that reads as no length says so.
     if (!record->gapValid) {
-        Refuse(IDS_INVALID_GAP, row, 1);
+        Refuse(RefusalOf(gapText, CommitGapDomain(m_layer), IDS_INVALID_GAP), row, 1);
         return 0;
     }
     if (!record->lengthValid) {
-        Refuse(IDS_INVALID_PARALLEL_LENGTH, row, 2);
+        Refuse(RefusalOf(lengthText, CStringEx::kDomainNonNegative, IDS_INVALID_PARALLEL_LENGTH),
+               row, 2);
         return 0;
     }
     if (m_index.HasGap(record->gapBase)) {

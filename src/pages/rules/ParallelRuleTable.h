@@ -27,6 +27,7 @@ inline constexpr unsigned IDS_GAP_ALREADY_DEFINED = platform::StringId(149);
 inline constexpr unsigned IDS_PARALLEL_LENGTH_INVALID = platform::StringId(150);
 inline constexpr unsigned IDS_INVALID_GAP = platform::StringId(10191);
 inline constexpr unsigned IDS_INVALID_PARALLEL_LENGTH = platform::StringId(10192);
+inline constexpr unsigned IDS_RULE_LENGTH_TOO_LARGE = platform::StringId(10033);
 
 // A rule row's values, as last read from its cells.
 struct CParallelRuleRecord {
