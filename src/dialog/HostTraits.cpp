@@ -1,6 +1,7 @@
 #include "dialog/HostTraits.h"
 
 #include "app/HostState.h"
+#include "dialogs/NetPropertiesIds.h"
 
 namespace dialog {
 
@@ -10,12 +11,12 @@ CHostTraits HostTraitsFor(const std::string& hostMode) {
     const bool orma = hostMode == "-ORMA" || hostMode == "-ORMAPLUS";
     if (nava) {
         t.helpFile = "zuzorori_nava.hlp";
-        t.icon = 2164;
+        t.icon = ids::IDI_ROUTE_EDITOR_NAVA;
     } else if (orma) {
         t.helpFile = "zuzorori_orma.hlp";
-        t.icon = 177;
+        t.icon = ids::IDI_ROUTE_EDITOR_ORMA;
     } else if (hostMode == "-REPLAN") {
-        t.icon = 178;
+        t.icon = ids::IDI_RELAYOUT;
     }
     t.schematicHost = hostMode == "-KTSW";
     t.netNamesMayBeEditable = hostMode == "-KTSW" || hostMode == "-GENDB";

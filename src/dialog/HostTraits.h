@@ -6,13 +6,14 @@
 // switch strings.
 #include <string>
 
+#include "dialogs/NetPropertiesIds.h"
 #include "suite/dialoglib/WinTypes.h"
 
 namespace dialog {
 
 struct CHostTraits {
     std::string helpFile = "zuzorori.hlp";
-    UINT icon = 128;
+    UINT icon = ids::IDI_LAYOUT_EDITOR;
     // The schematic editor ("-KTSW"): keeps the window's geometry in its own
     // settings, is called back with Apply and Close on OK, and creates net
     // classes only while the class database does not follow the CAD side.

@@ -7,6 +7,7 @@
 #include "components/db/ZuzOroriDB.h"
 #include "components/grid/GridCtrl.h"
 #include "dialog/TextFormat.h"
+#include "dialogs/NetPropertiesIds.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "project/ProjectSettings.h"
@@ -27,15 +28,6 @@ std::string Lower(std::string s) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return s;
-}
-
-// A message box shown from inside a grid callback: the grid validates
-// nothing while it is up.
-void GridMessage(CKtGridCtrl& grid, const std::string& text,
-                 platform::MbIcon icon = platform::MbIcon::None) {
-    grid.IgnoreValidation(1);
-    platform::MessageBox(text, platform::MbButtons::OK, icon);
-    grid.IgnoreValidation(0);
 }
 
 std::string ProjectNetClassSync() {
@@ -59,6 +51,12 @@ long DatabaseNetCount() {
 }
 
 } // namespace
+
+void GridMessage(CKtGridCtrl& grid, const std::string& text, platform::MbIcon icon) {
+    grid.IgnoreValidation(1);
+    platform::MessageBox(text, platform::MbButtons::OK, icon);
+    grid.IgnoreValidation(0);
+}
 
 void ReserveRows(CKtGridCtrl& grid, int rows) {
     // Adding the last row first makes the grid grow once; growing it row by
@@ -236,8 +234,9 @@ int CNetGridState::CountSelectedRows(CKtGridCtrl& grid) {
 
 void CNetGridState::ShowSelectionStatus(CKtGridCtrl& grid) {
     const int count = CountSelectedRows(grid);
-    const std::string noun = platform::LoadString(count == 1 ? 10069 : 10070);
-    m_shell.SetStatusText(FormatText(platform::LoadString(10071), {std::to_string(count), noun}));
+    const std::string noun = platform::LoadString(count == 1 ? ids::IDS_NET : ids::IDS_NETS);
+    m_shell.SetStatusText(
+        FormatText(platform::LoadString(ids::IDS_SELECTION_COUNT), {std::to_string(count), noun}));
 }
 
 void CNetGridState::FillRow(INetGridPage& page, int row, CZuzOroriDBNet& net) {
@@ -328,7 +327,7 @@ void CNetGridState::SortByColumn(INetGridPage& page, int col) {
 }
 
 void CNetGridState::SelectNetsOfClass(CKtGridCtrl& grid, int row) {
-    m_shell.SetStatusText(platform::LoadString(10072));
+    m_shell.SetStatusText(platform::LoadString(ids::IDS_SELECTING_CLASS));
     grid.SelectAllItems(0);
     const std::string className = grid.GetItemString(row, 1);
     for (int r = 1; r <= grid.GetRowCount(); ++r) {
@@ -433,7 +432,7 @@ int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className
         }
         const std::string otherClass = other.GetNetClass();
         if (otherClass != className) {
-            GridMessage(grid, FormatText(platform::LoadString(10064),
+            GridMessage(grid, FormatText(platform::LoadString(ids::IDS_PAIR_KEEPS_CLASS),
                                          {net.GetPCBNetName(), other.GetPCBNetName()}));
             grid.SetItem(otherClass, row, 1);
             return false;
@@ -447,15 +446,17 @@ int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className
     if (isNew) {
         const std::string sync = ReadNetClassSync();
         if (Host.schematicHost && sync == "CAD") {
-            GridMessage(grid, platform::LoadString(10066), platform::MbIcon::Error);
+            GridMessage(grid, platform::LoadString(ids::IDS_CLASS_DB_NEWER_IN_PCB),
+                        platform::MbIcon::Error);
             return 0;
         }
         if (!Host.schematicHost && sync == "CAE") {
-            GridMessage(grid, platform::LoadString(10067), platform::MbIcon::Error);
+            GridMessage(grid, platform::LoadString(ids::IDS_CLASS_DB_NEWER_IN_SCHEMATIC),
+                        platform::MbIcon::Error);
             return 0;
         }
         InsertClassName(className);
-        GridMessage(grid, platform::LoadString(10065));
+        GridMessage(grid, platform::LoadString(ids::IDS_ADDING_CLASS));
         ChangeFlags[NetClassChanged] = true;
     }
 
@@ -491,9 +492,9 @@ int CNetGridState::RenameNet(CKtGridCtrl& grid, int row, const std::string& newN
         return 0;
     }
     CZuzOroriDBNet existing;
-    if (host.ZuzOroriDb->GetNetByPCBNetName(newName, existing) == 0 &&
+    if (host.ZuzOroriDb->GetNetByPCBNetName(newName, existing) == zdb::kOk &&
         existing.GetId() != net->GetId()) {
-        GridMessage(grid, platform::LoadString(10068));
+        GridMessage(grid, platform::LoadString(ids::IDS_NET_NAME_EXISTS));
         return 0;
     }
     if (newName == net->GetPCBNetName()) {
@@ -501,7 +502,7 @@ int CNetGridState::RenameNet(CKtGridCtrl& grid, int row, const std::string& newN
     }
     // A name the database cannot hold (an empty one) is refused before
     // anything is marked, so the grid never shows a name the net lacks.
-    if (host.ZuzOroriDb->RenameNet(net->GetId(), newName) != 0) {
+    if (host.ZuzOroriDb->RenameNet(net->GetId(), newName) != zdb::kOk) {
         return 0;
     }
     MarkChanged(grid, 2);
@@ -519,7 +520,7 @@ int CNetGridState::FindNet(const std::string& pattern, FindScope scope) {
         return 0;
     }
     if (BranchInProgress) {
-        platform::MessageBox(10005);
+        platform::MessageBox(ids::IDS_BRANCH_INCOMPLETE);
         return 0;
     }
     RefreshFormulaOrder();
@@ -585,14 +586,14 @@ void CNetGridState::ShowNetDetails(int row) {
 
 int CNetGridState::OnLButtonHit(CKtGridCtrl& grid, int row, int /*col*/, int row2, int /*col2*/,
                                 unsigned keyFlags) {
-    if (keyFlags == 0x10 || keyFlags == 0x02 || row == 0) {
+    if (keyFlags == MK_MBUTTON || keyFlags == MK_RBUTTON || row == 0) {
         return 1;
     }
     if (BranchInProgress) {
-        GridMessage(grid, platform::LoadString(10005));
+        GridMessage(grid, platform::LoadString(ids::IDS_BRANCH_INCOMPLETE));
         return 0;
     }
-    if (keyFlags == 0x08 || keyFlags == 0x04 || row != row2) {
+    if (keyFlags == MK_CONTROL || keyFlags == MK_SHIFT || row != row2) {
         ShowSelectionStatus(grid);
     }
     RefreshFormulaOrder();

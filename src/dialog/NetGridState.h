@@ -17,6 +17,7 @@
 #include "dialog/HostTraits.h"
 #include "dialog/NetNameIndex.h"
 #include "dialog/RowPrefetch.h"
+#include "platform/MessageBox.h"
 
 class CKtGridComboList;
 
@@ -226,6 +227,11 @@ template <class Apply> bool CNetGridState::ForEachSelectedNet(CKtGridCtrl& grid,
 using NetClassSyncReader = std::string (*)();
 void SetNetClassSyncReader(NetClassSyncReader reader); // null: the project file
 std::string ReadNetClassSync();
+
+// A message box shown from inside a grid callback: the grid validates
+// nothing while it is up.
+void GridMessage(CKtGridCtrl& grid, const std::string& text,
+                 platform::MbIcon icon = platform::MbIcon::None);
 
 // Makes the grid hold at least `rows` rows before a fill sets their cells.
 void ReserveRows(CKtGridCtrl& grid, int rows);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/HostMessages.h"
 #include "app/HostState.h"
 #include "components/db/ZuzOroriDB.h"
 #include "dialog/Geometry.h"
@@ -38,16 +39,16 @@ CZuzOroriDlg::CZuzOroriDlg(CWnd* pParent)
         OnHelpRequest(reinterpret_cast<const HELPINFO*>(lParam));
         return LRESULT{1};
     });
-    SetMessageHandler(RegisterWindowMessage("NETPROP_FLAT_NET_SELECT_EVENT"),
+    SetMessageHandler(RegisterWindowMessage(app::kFlatNetSelectEvent),
                       [this](WPARAM, LPARAM lParam) {
                           SelectNetByName(reinterpret_cast<const char*>(lParam));
                           return LRESULT{0};
                       });
     // Selecting by a connectivity-database name or number is received and
     // selects nothing: those names are not the grid's.
-    SetMessageHandler(RegisterWindowMessage("NETPROP_CDB_NET_SELECT_EVENT"),
+    SetMessageHandler(RegisterWindowMessage(app::kCdbNetSelectEvent),
                       [](WPARAM, LPARAM) { return LRESULT{0}; });
-    SetMessageHandler(RegisterWindowMessage("NETPROP_CDB_NETNUM_SELECT_EVENT"),
+    SetMessageHandler(RegisterWindowMessage(app::kCdbNetNumSelectEvent),
                       [](WPARAM, LPARAM) { return LRESULT{0}; });
 }
 
@@ -109,7 +110,7 @@ bool CZuzOroriDlg::OnInitDialog() {
     const int oldLock = netOrder ? netOrder->LockUpdate(1) : 0;
     FillNetOrderGrid();
     if (m_listedCount == 0) {
-        platform::MessageBox(10015);
+        platform::MessageBox(ids::IDS_NO_NETS);
         ReleaseDialogData();
         if (m_mainDialogSlot) {
             *m_mainDialogSlot = nullptr;
@@ -132,7 +133,7 @@ bool CZuzOroriDlg::OnInitDialog() {
     }
     m_state.BranchInProgress = false;
     if (auto* help = GetDlgItemAs<CButton>(IDC_HELP_BUTTON)) {
-        help->SetIcon(166, 21, 21);
+        help->SetIcon(ids::IDI_HELP, 21, 21);
     }
     ShowUnchanged();
     if (CWnd* units = GetDlgItem(IDC_UNITS)) {
@@ -157,7 +158,7 @@ void CZuzOroriDlg::FillNetOrderGrid() {
     bool first = true;
     for (int i = 1; i <= m_listedCount;) {
         auto record = std::make_unique<CZuzOroriDBNet>();
-        if (host.ZuzOroriDb->GetNextNet(*record, first ? 1 : 0) != 0) {
+        if (host.ZuzOroriDb->GetNextNet(*record, first ? 1 : 0) != zdb::kOk) {
             // The rows filled so far stay; the count follows them.
             m_listedCount = i - 1;
             break;
@@ -196,7 +197,7 @@ void CZuzOroriDlg::SetUpUnits() {
     auto& host = app::HostState();
     if (host.DbBaseUnit == 2 && host.ZuzOroriDb) {
         int baseUnit = 2;
-        if (host.ZuzOroriDb->GetZuzOroriDBBaseUnit(baseUnit) == 0) {
+        if (host.ZuzOroriDb->GetZuzOroriDBBaseUnit(baseUnit) == zdb::kOk) {
             host.DbBaseUnit = baseUnit;
         }
     }

@@ -15,10 +15,10 @@ namespace pages {
 namespace {
 
 constexpr std::array<CGridColumn, CCrosstalkPage::kColumnCount> kColumns{{
-    {136, 25, CellKind::ReadOnly}, // kClass
-    {137, 25, CellKind::Text},     // kName
-    {138, 22, CellKind::Text},     // kMaxCrosstalk
-    {139, 28, CellKind::Text},     // kParallelFactor
+    {ids::IDS_CROSSTALK_CLASS_HEADING, 25, CellKind::ReadOnly},
+    {ids::IDS_CROSSTALK_NAME_HEADING, 25, CellKind::Text},
+    {ids::IDS_CROSSTALK_MAX_HEADING, 22, CellKind::Text},
+    {ids::IDS_CROSSTALK_FACTOR_HEADING, 28, CellKind::Text},
 }};
 
 // The share of the page's growth the net grid takes; the rule tables beside
@@ -52,7 +52,8 @@ bool CCrosstalkPage::OnInitDialog() {
     SetCommandHandler(IDC_ADJACENT_LAYER_UNDO, BN_CLICKED,
                       [this] { m_adjacentLayer.UndoLastDelete(); });
     if (CWnd* note = GetDlgItem(IDC_CROSSTALK_NOTE)) {
-        note->SetWindowText(platform::LoadString(m_state.Host.tvrHost ? 151 : 152));
+        note->SetWindowText(platform::LoadString(m_state.Host.tvrHost ? ids::IDS_CROSSTALK_NOTE_TVR
+                                                                      : ids::IDS_CROSSTALK_NOTE));
     }
     m_sameLayer.SetLocked(RulesLocked());
     m_adjacentLayer.SetLocked(RulesLocked());

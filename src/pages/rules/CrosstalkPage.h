@@ -6,19 +6,19 @@
 
 namespace pages {
 
-inline constexpr UINT IDC_CROSSTALK_GRID = 187;
-inline constexpr UINT IDC_CROSSTALK_NOTE = 1064;
-inline constexpr UINT IDC_RULES_GROUP = 1050;
-inline constexpr UINT IDC_SAME_LAYER_LABEL = 1051;
-inline constexpr UINT IDC_ADJACENT_LAYER_LABEL = 1052;
-inline constexpr UINT IDC_SAME_LAYER_RULES = 1056;
-inline constexpr UINT IDC_ADJACENT_LAYER_RULES = 1057;
-inline constexpr UINT IDC_SAME_LAYER_DELETE = 1058;
-inline constexpr UINT IDC_SAME_LAYER_UNDO = 1059;
-inline constexpr UINT IDC_SAME_LAYER_NEW = 1060;
-inline constexpr UINT IDC_ADJACENT_LAYER_NEW = 1061;
-inline constexpr UINT IDC_ADJACENT_LAYER_UNDO = 1062;
-inline constexpr UINT IDC_ADJACENT_LAYER_DELETE = 1063;
+using ids::IDC_ADJACENT_LAYER_DELETE;
+using ids::IDC_ADJACENT_LAYER_LABEL;
+using ids::IDC_ADJACENT_LAYER_NEW;
+using ids::IDC_ADJACENT_LAYER_RULES;
+using ids::IDC_ADJACENT_LAYER_UNDO;
+using ids::IDC_CROSSTALK_GRID;
+using ids::IDC_CROSSTALK_NOTE;
+using ids::IDC_RULES_GROUP;
+using ids::IDC_SAME_LAYER_DELETE;
+using ids::IDC_SAME_LAYER_LABEL;
+using ids::IDC_SAME_LAYER_NEW;
+using ids::IDC_SAME_LAYER_RULES;
+using ids::IDC_SAME_LAYER_UNDO;
 
 class CCrosstalkPage : public CNetGridPage {
 public:
@@ -31,7 +31,7 @@ public:
     };
 
     explicit CCrosstalkPage(dialog::CNetGridState& state)
-        : CNetGridPage(114, IDC_CROSSTALK_GRID, dialog::NetPage::Crosstalk, state) {}
+        : CNetGridPage(ids::IDD_CROSSTALK, IDC_CROSSTALK_GRID, dialog::NetPage::Crosstalk, state) {}
 
     void FillOwnColumns(int row, CZuzOroriDBNet& net) override;
     // The rule tables are loaded with every fill of the net grid, unless

@@ -103,6 +103,12 @@ bool CNetGridPage::OnInitDialog() {
         return false;
     }
     m_grid.SetValidationFunc([this](CKtGridCtrl&, int row, int col, std::string& text) {
+        // The one validation after a Cancel accepts unchecked where the page
+        // allows it.
+        if (MaySkipValidation() && m_state.SkipNextValidation) {
+            m_state.SkipNextValidation = false;
+            return 1;
+        }
         return Validate(row, col, text);
     });
     m_grid.SetLButtonHitFunc(
@@ -133,10 +139,6 @@ bool CNetGridPage::OnInitDialog() {
 }
 
 int CNetGridPage::Validate(int row, int col, std::string& text) {
-    if (MaySkipValidation() && m_state.SkipNextValidation) {
-        m_state.SkipNextValidation = false;
-        return 1;
-    }
     switch (col) {
     case kClassColumn:
         return 1;

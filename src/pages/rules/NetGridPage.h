@@ -11,6 +11,7 @@
 
 #include "components/grid/GridCtrl.h"
 #include "dialog/NetGridState.h"
+#include "dialogs/NetPropertiesIds.h"
 #include "suite/dialoglib/TabCtrl.h"
 
 namespace pages {
@@ -66,9 +67,11 @@ protected:
     virtual bool ShowsOptionalColumns() const { return false; }
     // The page's combo boxes and spin controls, and its own layout.
     virtual void SetUpColumns() {}
-    // Validation of an edited cell; the shared part handles columns 1 and 2.
+    // Validation of an edited cell, switching on the page's column names;
+    // the shared part handles columns 1 and 2 and refuses the others.
     virtual int Validate(int row, int col, std::string& text);
-    // Whether the validation after a Cancel may be skipped on this page.
+    // Whether the one validation after a Cancel is accepted unchecked
+    // (SkipNextValidation) before Validate is asked.
     virtual bool MaySkipValidation() const { return true; }
     // After the grid has been shown (read-only and host adjustments).
     virtual void AfterShow() {}

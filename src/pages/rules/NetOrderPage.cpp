@@ -10,16 +10,16 @@ namespace pages {
 namespace {
 
 constexpr std::array<CGridColumn, CNetOrderPage::kColumnCount> kColumns{{
-    {126, 30, CellKind::Combo},  // kClass
-    {127, 30, CellKind::Text},   // kName
-    {128, 20, CellKind::Combo},  // kTopology
-    {129, 20, CellKind::Static}, // kOrdered
+    {ids::IDS_NETORDER_CLASS_HEADING, 30, CellKind::Combo},
+    {ids::IDS_NETORDER_NAME_HEADING, 30, CellKind::Text},
+    {ids::IDS_NETORDER_TOPOLOGY_HEADING, 20, CellKind::Combo},
+    {ids::IDS_NETORDER_ORDERED_HEADING, 20, CellKind::Static},
 }};
 
 } // namespace
 
 CNetOrderPage::CNetOrderPage(dialog::CNetGridState& state)
-    : CNetGridPage(135, IDC_NETORDER_GRID, dialog::NetPage::NetOrder, state) {}
+    : CNetGridPage(ids::IDD_NET_ORDER, IDC_NETORDER_GRID, dialog::NetPage::NetOrder, state) {}
 
 std::span<const CGridColumn> CNetOrderPage::GetColumns() const {
     return kColumns;
@@ -27,12 +27,12 @@ std::span<const CGridColumn> CNetOrderPage::GetColumns() const {
 
 std::string CNetOrderPage::TopologyText(const CZuzOroriDBNet& net) {
     if (net.IsOrderTypeForce()) {
-        return platform::LoadString(10038);
+        return platform::LoadString(ids::IDS_TOPOLOGY_CUSTOM);
     }
     if (net.IsOrderTypeChain()) {
-        return platform::LoadString(10037);
+        return platform::LoadString(ids::IDS_TOPOLOGY_CHAINED);
     }
-    return platform::LoadString(10036);
+    return platform::LoadString(ids::IDS_TOPOLOGY_MST);
 }
 
 void CNetOrderPage::FillOwnColumns(int row, CZuzOroriDBNet& net) {
@@ -70,9 +70,9 @@ void CNetOrderPage::SetUpColumns() {
     // The topology choice; it becomes editable with the order editing.
     m_grid.ItemEditComboBox(
         [](CKtGridCtrl&, int, int, CKtGridComboList& list) {
-            list.AddString(platform::LoadString(10036));
-            list.AddString(platform::LoadString(10037));
-            list.AddString(platform::LoadString(10038));
+            list.AddString(platform::LoadString(ids::IDS_TOPOLOGY_MST));
+            list.AddString(platform::LoadString(ids::IDS_TOPOLOGY_CHAINED));
+            list.AddString(platform::LoadString(ids::IDS_TOPOLOGY_CUSTOM));
         },
         -1, kTopology, 0);
     m_grid.ItemEditReadOnly(-1, kTopology, 1);

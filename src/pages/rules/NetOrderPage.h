@@ -5,7 +5,7 @@
 
 namespace pages {
 
-inline constexpr UINT IDC_NETORDER_GRID = 186;
+using ids::IDC_NETORDER_GRID;
 
 class CNetOrderPage : public CNetGridPage {
 public:

@@ -15,13 +15,13 @@ namespace {
 
 // Widths without the Jumpers column, then with it.
 constexpr std::array<CGridColumn, COtherPage::kColumnCount> kColumns{{
-    {140, 20, CellKind::ReadOnly, 15},    // kClass
-    {141, 20, CellKind::Text, 15},        // kName
-    {142, 16, CellKind::Text},            // kMaxStubLength
-    {143, 10, CellKind::Spin},            // kMaxVias
-    {144, 14, CellKind::Static},          // kPinCount
-    {145, 20, CellKind::Text, 17},        // kSupplyVoltage
-    {146, 0, CellKind::Static, 13, true}, // kJumpers
+    {ids::IDS_OTHER_CLASS_HEADING, 20, CellKind::ReadOnly, 15},
+    {ids::IDS_OTHER_NAME_HEADING, 20, CellKind::Text, 15},
+    {ids::IDS_OTHER_MAX_STUB_HEADING, 16, CellKind::Text},
+    {ids::IDS_OTHER_MAX_VIAS_HEADING, 10, CellKind::Spin},
+    {ids::IDS_OTHER_PIN_COUNT_HEADING, 14, CellKind::Static},
+    {ids::IDS_OTHER_SUPPLY_VOLTAGE_HEADING, 20, CellKind::Text, 17},
+    {ids::IDS_OTHER_JUMPERS_HEADING, 0, CellKind::Static, 13, true},
 }};
 
 const char* JumperText(bool allowed) {

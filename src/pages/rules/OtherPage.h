@@ -6,9 +6,9 @@
 
 namespace pages {
 
-inline constexpr UINT IDC_OTHER_GRID = 189;
-inline constexpr UINT IDC_SUPPLY_VOLTAGE_NOTE = 1040;
-inline constexpr UINT IDC_STUB_UNITS_NOTE = 1041;
+using ids::IDC_OTHER_GRID;
+using ids::IDC_STUB_UNITS_NOTE;
+using ids::IDC_SUPPLY_VOLTAGE_NOTE;
 
 class COtherPage : public CNetGridPage {
 public:
@@ -24,7 +24,7 @@ public:
     };
 
     explicit COtherPage(dialog::CNetGridState& state)
-        : CNetGridPage(134, IDC_OTHER_GRID, dialog::NetPage::Other, state) {}
+        : CNetGridPage(ids::IDD_OTHER, IDC_OTHER_GRID, dialog::NetPage::Other, state) {}
 
     void FillOwnColumns(int row, CZuzOroriDBNet& net) override;
 

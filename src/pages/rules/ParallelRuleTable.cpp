@@ -17,8 +17,8 @@ namespace pages {
 
 namespace {
 
-constexpr unsigned kFirstHeading =
-    platform::StringId(123); // " Edge / Edge Gap", " Max Parallel Len"
+// " Edge / Edge Gap", then " Max Parallel Len".
+constexpr unsigned kFirstHeading = ids::IDS_RULE_GAP_HEADING;
 
 // Domains the cells are read with: gaps between segments on one layer are
 // distances, gaps between adjacent layers may be offsets of either sign.
@@ -47,7 +47,7 @@ unsigned RefusalOf(const std::string& text, int domain, unsigned invalidId) {
     if (text.empty()) {
         return 0;
     }
-    return dialog::ReadLength(text, domain).Overflows() ? IDS_RULE_LENGTH_TOO_LARGE : invalidId;
+    return dialog::ReadLength(text, domain).Overflows() ? ids::IDS_LENGTH_TOO_LARGE : invalidId;
 }
 
 // A cell's text with the default unit appended when it is a bare number

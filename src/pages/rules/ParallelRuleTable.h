@@ -14,7 +14,7 @@
 #include <string>
 
 #include "components/grid/GridCtrl.h"
-#include "platform/Resources.h"
+#include "dialogs/NetPropertiesIds.h"
 
 class CZuzOroriDB;
 
@@ -23,11 +23,10 @@ namespace pages {
 enum class RuleLayer { Same, Adjacent };
 
 // Messages of a refused rule.
-inline constexpr unsigned IDS_GAP_ALREADY_DEFINED = platform::StringId(149);
-inline constexpr unsigned IDS_PARALLEL_LENGTH_INVALID = platform::StringId(150);
-inline constexpr unsigned IDS_INVALID_GAP = platform::StringId(10191);
-inline constexpr unsigned IDS_INVALID_PARALLEL_LENGTH = platform::StringId(10192);
-inline constexpr unsigned IDS_RULE_LENGTH_TOO_LARGE = platform::StringId(10033);
+using ids::IDS_GAP_ALREADY_DEFINED;
+using ids::IDS_INVALID_GAP;
+using ids::IDS_INVALID_PARALLEL_LENGTH;
+using ids::IDS_PARALLEL_LENGTH_INVALID;
 
 // A rule row's values, as last read from its cells.
 struct CParallelRuleRecord {

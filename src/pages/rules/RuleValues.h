@@ -7,18 +7,18 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Resources.h"
+#include "dialogs/NetPropertiesIds.h"
 
 namespace pages {
 
 // Message IDs of refused values.
-inline constexpr unsigned IDS_INVALID_CROSSTALK = platform::StringId(147);
-inline constexpr unsigned IDS_INVALID_PARALLELISM = platform::StringId(148);
-inline constexpr unsigned IDS_INVALID_STUB_LENGTH = platform::StringId(10031);
-inline constexpr unsigned IDS_LENGTH_TOO_LARGE = platform::StringId(10033);
-inline constexpr unsigned IDS_INVALID_VIAS = platform::StringId(10034);
-inline constexpr unsigned IDS_INVALID_SUPPLY_VOLTAGE = platform::StringId(10035);
-inline constexpr unsigned IDS_INVALID_JUMPER_CHOICE = platform::StringId(10190);
+using ids::IDS_INVALID_CROSSTALK;
+using ids::IDS_INVALID_JUMPER_CHOICE;
+using ids::IDS_INVALID_PARALLELISM;
+using ids::IDS_INVALID_STUB_LENGTH;
+using ids::IDS_INVALID_SUPPLY_VOLTAGE;
+using ids::IDS_INVALID_VIAS;
+using ids::IDS_LENGTH_TOO_LARGE;
 
 // The spin limits of the Max Vias cells.
 inline constexpr int kMaxViasSpinLimit = 5000;

@@ -9,12 +9,12 @@ namespace pages {
 namespace {
 
 constexpr std::array<CGridColumn, CTimingPage::kColumnCount> kColumns{{
-    {130, 18, CellKind::ReadOnly}, // kClass
-    {131, 18, CellKind::Ellipsis}, // kName
-    {132, 20, CellKind::Text},     // kMaxLength
-    {133, 13, CellKind::Spin},     // kMatchSet
-    {134, 18, CellKind::Text},     // kMatchTolerance
-    {135, 13, CellKind::Spin},     // kDiffPair
+    {ids::IDS_TIMING_CLASS_HEADING, 18, CellKind::ReadOnly},
+    {ids::IDS_TIMING_NAME_HEADING, 18, CellKind::Ellipsis},
+    {ids::IDS_TIMING_MAX_LENGTH_HEADING, 20, CellKind::Text},
+    {ids::IDS_TIMING_MATCH_SET_HEADING, 13, CellKind::Spin},
+    {ids::IDS_TIMING_MATCH_TOLERANCE_HEADING, 18, CellKind::Text},
+    {ids::IDS_TIMING_DIFF_PAIR_HEADING, 13, CellKind::Spin},
 }};
 
 } // namespace
@@ -27,7 +27,7 @@ void CTimingPage::SetUpColumns() {
     // The grid grows with the page; the hint text below it follows the
     // page's bottom edge and width.
     SetControl(IDC_TIMING_GRID, 0, 1, 0, 1);
-    SetControl(1025, 0, 1, 1, 0);
+    SetControl(ids::IDC_TIMING_HINT, 0, 1, 1, 0);
 }
 
 void CTimingPage::AfterShow() {

@@ -5,7 +5,7 @@
 
 namespace pages {
 
-inline constexpr UINT IDC_TIMING_GRID = 188;
+using ids::IDC_TIMING_GRID;
 
 class CTimingPage : public CNetGridPage {
 public:
@@ -20,7 +20,7 @@ public:
     };
 
     explicit CTimingPage(dialog::CNetGridState& state)
-        : CNetGridPage(136, IDC_TIMING_GRID, dialog::NetPage::Timing, state) {}
+        : CNetGridPage(ids::IDD_TIMING, IDC_TIMING_GRID, dialog::NetPage::Timing, state) {}
 
 protected:
     std::span<const CGridColumn> GetColumns() const override;
