@@ -352,3 +352,41 @@ TEST_F(RuleTableTest, LoadShowsStoredRulesAndSaveWritesTheRows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RuleTableTest, BeforeASaveEveryRowTypedIsChecked) {
+    ASSERT_EQ(1, AddRule("5", "100"));
+    ASSERT_EQ(1, AddRule("10", "300"));
+    grid().UserClick(1, 1, 0);
+    EXPECT_EQ(1, table.CommitPendingRows()) << "nothing typed since";
+    // Typed into row 2 without it becoming current (a script's edit).
+    grid().SetItem("5 th", 2, 1);
+    EXPECT_EQ(0, table.CommitPendingRows());
+    EXPECT_EQ(std::vector<std::string>{k149}, Messages());
+    EXPECT_EQ(2, table.GetCurrentRow());
+    grid().SetItem("7 th", 2, 1);
+    EXPECT_EQ(1, table.CommitPendingRows());
+    EXPECT_EQ(2u, table.Index().Size());
+}
+
+TEST_F(RuleTableTest, TabFromTheLengthCommitsAndGoesToTheNextGap) {
+    ASSERT_EQ(1, AddRule("5", "100"));
+    ASSERT_EQ(1, AddRule("10", "300"));
+    grid().UserClick(1, 2, 0);
+    grid().UserBeginEdit(1, 2);
+    grid().UserTypeText("150");
+    grid().UserKey(VK_TAB);
+    EXPECT_EQ("150 th", grid().GetItemString(1, 2));
+    EXPECT_EQ(2, table.GetCurrentRow());
+    int row = 0, col = 0;
+    grid().GetCurrentCell(row, col);
+    EXPECT_EQ(2, row);
+    EXPECT_EQ(1, col);
+    // Tab inside the row only moves to the length.
+    EXPECT_TRUE(grid().UserKey(VK_TAB));
+    grid().GetCurrentCell(row, col);
+    EXPECT_EQ(2, col);
+}
+
+} // namespace

@@ -193,7 +193,7 @@ bool CCrosstalkPage::CommitPendingRules() {
     if (!m_sameLayer.Grid().IsWindow()) {
         return true;
     }
-    return m_sameLayer.CommitIfEdited() && m_adjacentLayer.CommitIfEdited();
+    return m_sameLayer.CommitPendingRows() && m_adjacentLayer.CommitPendingRows();
 }
 
 void CCrosstalkPage::SaveParallelRules() {

@@ -51,8 +51,8 @@ public:
     CParallelRuleTable& GetSameLayerTable() { return m_sameLayer; }
     CParallelRuleTable& GetAdjacentLayerTable() { return m_adjacentLayer; }
 
-    // Before a save: commits a rule row still being edited in either table;
-    // false when one is refused (its message shown).
+    // Before a save: commits the rule rows typed into either table and not
+    // yet committed; false when one is refused (its message shown).
     bool CommitPendingRules();
     // Writes the two rule tables to the database during a save.
     void SaveParallelRules();

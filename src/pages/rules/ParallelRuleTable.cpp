@@ -346,6 +346,35 @@ int CParallelRuleTable::CommitIfEdited() {
     return accepted;
 }
 
+int CParallelRuleTable::CommitPendingRows() {
+    TakeInEditor();
+    std::vector<CParallelRuleRecord*> pending;
+    for (int row = 1; row <= m_grid.GetRowCount(); ++row) {
+        CParallelRuleRecord* record = RecordAt(row);
+        if (record == nullptr) {
+            continue;
+        }
+        const std::string& gap = m_grid.GetItemString(row, 1);
+        const std::string& length = m_grid.GetItemString(row, 2);
+        const bool typed = gap != record->committedGap || length != record->committedLength;
+        const bool unchecked = !record->indexed && !(gap.empty() && length.empty());
+        if (typed || unchecked) {
+            pending.push_back(record);
+        }
+    }
+    // Commits move rows: each rule is looked up where it went.
+    for (CParallelRuleRecord* record : pending) {
+        if (!CommitRuleRow(FindRow(record))) {
+            int row = 0, col = 1;
+            m_grid.GetCurrentCell(row, col);
+            MakeCurrent(FindRow(record), col);
+            return 0;
+        }
+    }
+    m_edited = false;
+    return 1;
+}
+
 void CParallelRuleTable::New() {
     if (m_locked || !CommitRuleRow(GetCurrentRow())) {
         return;
@@ -540,8 +569,16 @@ int CParallelRuleTable::OnLButtonHit(int row, int col, UINT hitState) {
 }
 
 int CParallelRuleTable::OnNavigate(UINT virtualKey, int row, int col) {
-    if (virtualKey != VK_RETURN && virtualKey != VK_UP && virtualKey != VK_DOWN) {
+    // Tab from the length cell leaves the row as Down does, to the gap cell.
+    const bool tabOut = virtualKey == VK_TAB && col == 2;
+    if (virtualKey != VK_RETURN && virtualKey != VK_UP && virtualKey != VK_DOWN && !tabOut) {
         return 1;
+    }
+    if (tabOut) {
+        if (row == m_grid.GetRowCount()) {
+            return 0;
+        }
+        col = 1;
     }
     if ((virtualKey == VK_UP && row == 1) ||
         (virtualKey == VK_DOWN && row == m_grid.GetRowCount())) {

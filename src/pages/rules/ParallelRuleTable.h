@@ -102,6 +102,10 @@ public:
     // The net grid's click: commits the current row when it was edited; a
     // successful commit clears the flag. Returns the commit's answer.
     int CommitIfEdited();
+    // Before a save: commits every row whose cells differ from what was last
+    // committed, and every row holding a rule the index lacks; the first
+    // refusal makes its row current and answers 0.
+    int CommitPendingRows();
 
     void New();
     void Delete();
