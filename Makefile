@@ -1,10 +1,11 @@
 # The two commands of the README, and the rest of the developer's loop.
 #   make run    open the product on its bundled demo design
 #   make test   build with sanitizers and run every test
+#   make package  build the product alone and make its Debian package
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test bench fuzz deps format clean
+.PHONY: run test bench fuzz package deps format clean
 
 deps:
 	@./scripts/install-deps
@@ -37,6 +38,14 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	./scripts/run-benchmarks
+
+# The .deb of the product (build/package/netprops_VERSION_ARCH.deb), from a
+# build of its own: optimised, installed under /usr, no tests or benchmarks.
+package: deps
+	cmake --preset package
+	cmake --build --preset package -j $(JOBS)
+	cd build/package && cpack
+	@ls build/package/*.deb
 
 fuzz: deps
 	./scripts/run-fuzzers $(FUZZ_SECONDS)

@@ -123,8 +123,8 @@ void BM_TimingRowFills(benchmark::State& state) {
             open.State().FillRow(open.Page(), r, *dialog::CNetGridState::RecordOf(source, r));
         }
         state.PauseTiming();
-        open.Page().GetRules().FillDiffPairColumn();
-        open.Page().GetRules().FillGroupColumns();
+        open.Page().FillDiffPairColumn();
+        open.Page().FillGroupColumns();
         state.ResumeTiming();
     }
 }
@@ -140,8 +140,8 @@ void BM_TimingPairAndGroupColumns(benchmark::State& state) {
             open.State().FillRow(open.Page(), r, *dialog::CNetGridState::RecordOf(source, r));
         }
         state.ResumeTiming();
-        open.Page().GetRules().FillDiffPairColumn();
-        open.Page().GetRules().FillGroupColumns();
+        open.Page().FillDiffPairColumn();
+        open.Page().FillGroupColumns();
     }
 }
 
@@ -207,7 +207,7 @@ void BM_TimingPairRemoval10000Nets(benchmark::State& state) {
             CZuzOroriDBDiffPair pair;
             db.NewDiffPair(pair, p.number, p.first, p.second, 0);
         }
-        open.Page().GetRules().FillDiffPairColumn();
+        open.Page().FillDiffPairColumn();
         open.Select(chosen);
         state.ResumeTiming();
         open.Type(chosen.front(), 6, "");

@@ -282,6 +282,9 @@ bool ParseGridRows(std::string_view text, std::vector<int>& rows, std::string* e
         return false;
     };
     std::set<int> found;
+    rows.clear();
+    if (text == "none")
+        return true;
     if (text.empty())
         return fail("no rows given");
     size_t start = 0;
@@ -326,7 +329,7 @@ std::string FormatGridRows(const std::vector<int>& rows) {
             out += "-" + std::to_string(rows[j]);
         i = j + 1;
     }
-    return out;
+    return out.empty() ? "none" : out;
 }
 
 std::optional<UINT> GridKeyFromName(std::string_view name) {

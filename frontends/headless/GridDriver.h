@@ -74,10 +74,12 @@ private:
     GridLogSink m_log;
 };
 
-// "3", "1,4,7", "2-5" or a mix ("1,3-4,9"), in any order; duplicates drop out
-// and the list comes back ascending. False with a reason for anything else.
+// The one row-list syntax of the driver and the session scripts: "3", "1,4,7",
+// "2-5" or a mix ("1,3-4,9"), in any order, or "none" for no rows; duplicates
+// drop out and the list comes back ascending. False with a reason for
+// anything else (a row below 1 included).
 bool ParseGridRows(std::string_view text, std::vector<int>& rows, std::string* error = nullptr);
-// Ascending rows with runs joined: {1,2,3,7} gives "1-3,7"; none gives "".
+// Ascending rows with runs joined: {1,2,3,7} gives "1-3,7"; no rows give "none".
 std::string FormatGridRows(const std::vector<int>& rows);
 // The virtual key of a key name of the driver, or none.
 std::optional<UINT> GridKeyFromName(std::string_view name);

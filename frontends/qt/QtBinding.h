@@ -39,6 +39,8 @@ public:
     // Sets the widget's geometry from the window's rectangle; a binding may
     // keep its own height (a drop-down list's edit line).
     virtual void Place(CWnd& wnd);
+    // The window's rectangle on screen, in its parent widget's coordinates.
+    QRect ScreenRect(const CWnd& wnd) const;
     // The window is going: the binding lets go of it before the widget goes.
     virtual void Detach() {}
 

@@ -217,7 +217,7 @@ public:
         QWidget* c = Widget();
         if (!c)
             return;
-        QRect r = Scale().ToScreen(wnd.GetWindowRect());
+        QRect r = ScreenRect(wnd);
         r.setHeight(std::min(r.height(), c->sizeHint().height()));
         c->setGeometry(r);
     }

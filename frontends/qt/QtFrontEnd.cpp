@@ -1,6 +1,7 @@
 #include "frontends/qt/QtFrontEnd.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -104,6 +105,21 @@ CQtEventLoop& CQtSession::Loop() {
 }
 CQtHelp& CQtSession::Help() {
     return m_impl->help;
+}
+
+std::string ChooseDesign() {
+    EnsureApplication();
+    LoadQtTranslations();
+    // Qt's own title ("Open"), in the library's language through qtbase's
+    // translations; the filter names the file, which needs no translation.
+    QFileDialog dialog;
+    dialog.setObjectName(QStringLiteral("ChooseDesign"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters({QStringLiteral("ZuzOroriDB.npr (*.npr)"), QStringLiteral("* (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst().toStdString();
 }
 
 int RunWithQt(const std::function<int()>& hostMain) {

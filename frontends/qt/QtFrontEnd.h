@@ -6,6 +6,7 @@
 // front end are installed for the call and the headless ones come back after.
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace qtfrontend {
 
@@ -42,5 +43,9 @@ private:
 
 // Makes sure a QApplication exists (argv of the program's name only).
 void EnsureApplication();
+
+// Asks the person for a design's database (ZuzOroriDB.npr) in a file dialog;
+// "" when they cancel.
+std::string ChooseDesign();
 
 } // namespace qtfrontend

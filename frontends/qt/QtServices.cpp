@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QUrl>
 
+#include "netprops/InstallLayout.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "suite/dialoglib/Dialog.h"
@@ -131,7 +132,21 @@ std::string CQtHelp::HtmlFileFor(const std::string& helpFile) {
     const auto slash = path.find_last_of('/');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
         path.erase(dot);
-    return path + ".html";
+    path += ".html";
+    // The build tree keeps the pages beside the binaries; an installed tree
+    // keeps them in share/zuzorori/help, reached from the programs' folder or
+    // the library's.
+    if (QFileInfo::exists(QString::fromStdString(path)))
+        return path;
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (const char* installed : {netprops::kHelpFromBinDir, netprops::kHelpFromLibDir}) {
+        const std::string candidate = folder + installed + name;
+        if (QFileInfo::exists(QString::fromStdString(candidate)))
+            return QFileInfo(QString::fromStdString(candidate)).canonicalFilePath().toStdString();
+    }
+    return path;
 }
 
 std::string CQtHelp::UrlFor(const platform::HelpRequest& request) {

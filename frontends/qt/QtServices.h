@@ -24,9 +24,9 @@ public:
     platform::MbResult Show(const platform::MessageBoxRequest& request) override;
 };
 
-// Help files are our HTML beside the library: "zuzorori.hlp" is read as
-// "zuzorori.html", a context or topic number as the anchor "context-N" or
-// "topic-N". Opened in the user's browser; when none opens (or there is no
+// Help files are our HTML beside the library, or in an installed tree in
+// share/zuzorori/help: "zuzorori.hlp" is read as "zuzorori.html", a context or topic number as the
+// anchor "context-N" or "topic-N". Opened in the user's browser; when none opens (or there is no
 // real display) a message box says where the help is.
 class CQtHelp : public platform::IHelpService {
 public:

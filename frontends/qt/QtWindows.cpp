@@ -20,7 +20,24 @@ UINT KeyFlagsOf(Qt::KeyboardModifiers modifiers, Qt::MouseButton button) {
 
 void CBinding::Place(CWnd& wnd) {
     if (QWidget* w = Widget())
-        w->setGeometry(m_scale.ToScreen(wnd.GetWindowRect()));
+        w->setGeometry(ScreenRect(wnd));
+}
+
+// Scaled from the dialog's corner rather than the parent's, so that edges
+// which meet in the model meet on screen: rounding never makes a page that
+// fills its tab sheet a pixel taller than the sheet.
+QRect CBinding::ScreenRect(const CWnd& wnd) const {
+    CPoint origin;
+    for (const CWnd* p = wnd.GetParent(); p && p->GetKind() != WndKind::Dialog && p->GetParent();
+         p = p->GetParent()) {
+        origin.x += p->GetWindowRect().left;
+        origin.y += p->GetWindowRect().top;
+    }
+    const CRect& r = wnd.GetWindowRect();
+    const CRect inDialog{r.left + origin.x, r.top + origin.y, r.right + origin.x,
+                         r.bottom + origin.y};
+    return m_scale.ToScreen(inDialog).translated(-m_scale.ToScreenX(origin.x),
+                                                 -m_scale.ToScreenY(origin.y));
 }
 
 CQtWindows::CQtWindows(CQtEventLoop& loop) : m_loop(loop) {

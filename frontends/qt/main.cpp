@@ -1,12 +1,15 @@
 // netprops-qt: opens the "Net Properties" dialog on the desktop as a host tool
-// does, modal, and returns when it closes.
-//   netprops-qt DATABASE [SWITCHES] [--project FILE] [--read-only] [--lang en|ja]
-// Exit code: 0 after OK, Cancel or Close; 1 when the dialog could not open
-// (the message box said why); 2 for bad usage or no display.
+// does, modal, and returns when it closes. Without a database it asks for one
+// in a file dialog (the desktop entry starts it so).
+//   netprops-qt [DATABASE] [SWITCHES] [--project FILE] [--read-only] [--lang en|ja]
+// Exit code: 0 after OK, Cancel or Close (or no file chosen); 1 when the
+// dialog could not open (the message box said why); 2 for bad usage or no
+// display. The manual page is written from the --help text.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "frontends/qt/QtFrontEnd.h"
+#include "netprops/Version.h"
 #include "platform/Resources.h"
 #include "zuzorori/Zuzorori.h"
 
@@ -39,7 +42,9 @@ int main(int argc, char** argv) {
     std::string project;
     std::string language;
     bool readOnly = false;
-    cli.add_option("DATABASE", database, "the design's ZuzOroriDB.npr")->required();
+    cli.set_version_flag("--version", std::string("netprops-qt ") + netprops::kVersion);
+    cli.add_option("DATABASE", database,
+                   "the design's ZuzOroriDB.npr; without it a file dialog asks for one");
     cli.add_option("SWITCHES", switches, "the host switch string, e.g. -KTPCB (the default)");
     cli.add_option("--project", project, "the design's project (.prj) or design (.pcb) file");
     cli.add_flag("--read-only", readOnly, "open the design read-only");
@@ -48,6 +53,19 @@ int main(int argc, char** argv) {
     // Host switches begin with a dash ("-KTPCB"): an argument the parser
     // does not know is taken as the switch string.
     cli.allow_extras();
+    cli.footer("Exit codes:\n"
+               "  0                           the dialog closed (OK, Cancel or Close), or no file "
+               "was chosen\n"
+               "  1                           the dialog could not open; a message box said why\n"
+               "  2                           bad usage, or no display\n"
+               "\n"
+               "Environment:\n"
+               "  DISPLAY, WAYLAND_DISPLAY    the display to open on; QT_QPA_PLATFORM chooses "
+               "another Qt platform\n"
+               "  NETPROPS_CONFIG_HOME        the folder of the settings file registry.json; "
+               "default $XDG_CONFIG_HOME/netprops, else ~/.config/netprops\n"
+               "  LC_ALL, LC_MESSAGES, LANG   the language when --lang is not given: "
+               "Japanese when the first one set begins with ja, else English");
     CLI11_PARSE(cli, argc, argv);
     for (const std::string& extra : cli.remaining())
         switches += (switches.empty() ? "" : " ") + extra;
@@ -63,6 +81,12 @@ int main(int argc, char** argv) {
         platform::SetLanguage(platform::Language::Japanese);
     else if (language == "en")
         platform::SetLanguage(platform::Language::English);
+
+    if (database.empty()) {
+        database = qtfrontend::ChooseDesign();
+        if (database.empty())
+            return 0;
+    }
 
     const int result = qtfrontend::RunWithQt([&] {
         CZuzororiApp app(nullptr);

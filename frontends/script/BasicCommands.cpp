@@ -4,7 +4,9 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace script {
 namespace {
@@ -107,21 +109,41 @@ void RegisterBasicCommands(CScriptRunner& runner, bool reportBoxes) {
                          }
                      }});
 
-    runner.Register({"expect file", 2, 2, "expect file PATH exists|missing",
-                     [](CScriptRunner&, const ScriptCommand& c) {
-                         const bool exists = platform::FileExists(c.args[0]);
-                         const bool want = c.args[1] == "exists";
-                         if (exists != want) {
-                             throw ExpectationFailed("file " + QuoteScriptArgument(c.args[0]) +
-                                                         " " + c.args[1],
-                                                     exists ? "it exists" : "it is missing");
-                         }
-                     },
-                     [](const ScriptCommand& c) {
-                         if (c.args[1] != "exists" && c.args[1] != "missing") {
-                             throw ScriptError("usage: expect file PATH exists|missing");
-                         }
-                     }});
+    // The bytes of each file as an "expect file" line last saw it, for "changed".
+    auto seenFiles = std::make_shared<std::map<std::string, std::optional<std::string>>>();
+    runner.Register(
+        {"expect file", 2, 2, "expect file PATH exists|missing|changed",
+         [seenFiles](CScriptRunner&, const ScriptCommand& c) {
+             const std::string& path = c.args[0];
+             std::optional<std::string> bytes;
+             if (std::string read;
+                 platform::FileExists(path) && platform::ReadFile(path, read).ok())
+                 bytes = std::move(read);
+             auto seen = seenFiles->find(path);
+             const bool wasSeen = seen != seenFiles->end() && seen->second;
+             const bool same = wasSeen && bytes && *seen->second == *bytes;
+             (*seenFiles)[path] = bytes;
+             const std::string expected = "file " + QuoteScriptArgument(path) + " " + c.args[1];
+             if (c.args[1] == "changed") {
+                 if (!bytes)
+                     throw ExpectationFailed(expected, "it is missing");
+                 if (!wasSeen)
+                     throw ExpectationFailed(expected, "no earlier \"expect file\" saw it");
+                 if (same)
+                     throw ExpectationFailed(expected, "it holds the same bytes");
+                 return;
+             }
+             const bool exists = platform::FileExists(path);
+             const bool want = c.args[1] == "exists";
+             if (exists != want) {
+                 throw ExpectationFailed(expected, exists ? "it exists" : "it is missing");
+             }
+         },
+         [](const ScriptCommand& c) {
+             if (c.args[1] != "exists" && c.args[1] != "missing" && c.args[1] != "changed") {
+                 throw ScriptError("usage: expect file PATH exists|missing|changed");
+             }
+         }});
 
     runner.Register(
         {"dump messages", 0, 0, "dump messages", [](CScriptRunner& r, const ScriptCommand&) {

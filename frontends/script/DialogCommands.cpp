@@ -27,9 +27,9 @@ int ParseNumber(const std::string& text, const char* what) {
 
 std::vector<int> ParseRows(const std::string& text) {
     std::vector<int> rows;
-    if (!ParseRowList(text, rows)) {
+    if (std::string why; !headless::ParseGridRows(text, rows, &why)) {
         throw ScriptError("rows must be written 3, 1,4,7, 2-5, a mix or none, not \"" + text +
-                          "\"");
+                          "\": " + why);
     }
     return rows;
 }
@@ -305,8 +305,9 @@ void RegisterExpectations(CScriptRunner& runner, const Session& s) {
                          CGridDriver grid = GridOf(*s, c.args[0]);
                          std::vector<int> rows;
                          grid.Grid().GetSelectedRows(rows);
-                         RequireText("selected rows", FormatRowList(ParseRows(c.args[1])),
-                                     FormatRowList(rows));
+                         RequireText("selected rows",
+                                     headless::FormatGridRows(ParseRows(c.args[1])),
+                                     headless::FormatGridRows(rows));
                      },
                      [](const ScriptCommand& c) { ParseRows(c.args[1]); }});
     runner.Register({"expect rows", 2, 2, "expect rows GRID N",

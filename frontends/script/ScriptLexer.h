@@ -17,11 +17,4 @@ bool SplitScriptLine(std::string_view line, std::vector<std::string>& args, std:
 // words stay as they are.
 std::string QuoteScriptArgument(std::string_view text);
 
-// Rows written as "3", "1,4,7", "2-5" or a mix ("1,3-5,9"), or "none": ascending
-// and without duplicates in the result. False for anything else, or a row below 1.
-bool ParseRowList(std::string_view text, std::vector<int>& rows);
-// The canonical text of a row list: runs of three or more become ranges;
-// "none" for no rows.
-std::string FormatRowList(const std::vector<int>& rows);
-
 } // namespace script

@@ -20,13 +20,13 @@ struct LineError {
 
 CScriptRunner::CScriptRunner(std::ostream& transcript) : m_out(transcript) {}
 
-void CScriptRunner::Register(CommandSpec entry) {
+void CScriptRunner::Register(CommandTableEntry entry) {
     std::string name = entry.name;
     m_commands[name] = std::move(entry);
 }
 
-const CommandSpec* CScriptRunner::Find(const std::vector<std::string>& words,
-                                       size_t& nameWords) const {
+const CommandTableEntry* CScriptRunner::Find(const std::vector<std::string>& words,
+                                             size_t& nameWords) const {
     if (words.empty()) {
         return nullptr;
     }
@@ -55,7 +55,7 @@ bool CScriptRunner::ParseLine(const std::string& line, int number, ScriptCommand
         return false;
     }
     size_t nameWords = 0;
-    const CommandSpec* entry = Find(words, nameWords);
+    const CommandTableEntry* entry = Find(words, nameWords);
     if (!entry) {
         std::string what =
             IsFamily(words[0]) && words.size() >= 2 ? words[0] + " " + words[1] : words[0];

@@ -48,7 +48,9 @@ using CommandHandler = std::function<void(CScriptRunner& runner, const ScriptCom
 // Checks a command's arguments before anything runs; throws ScriptError.
 using CommandCheck = std::function<void(const ScriptCommand& command)>;
 
-struct CommandSpec {
+// One entry of the runner's command table: a command's name, its argument
+// counts, its usage text and what runs it.
+struct CommandTableEntry {
     std::string name; // one word, or two for the families "expect", "host", "dump"
     int minArgs = 0;
     int maxArgs = 0;   // -1: any number
@@ -61,7 +63,7 @@ class CScriptRunner {
 public:
     explicit CScriptRunner(std::ostream& transcript);
 
-    void Register(CommandSpec entry);
+    void Register(CommandTableEntry entry);
     bool IsRegistered(const std::string& name) const { return m_commands.count(name) != 0; }
 
     // Parses the whole script and runs nothing: true when every line is
@@ -108,7 +110,7 @@ public:
     }
 
 private:
-    const CommandSpec* Find(const std::vector<std::string>& words, size_t& nameWords) const;
+    const CommandTableEntry* Find(const std::vector<std::string>& words, size_t& nameWords) const;
     void Parse(const std::string& text);
     // False for a line with no command; throws LineError.
     bool ParseLine(const std::string& line, int number, ScriptCommand& command) const;
@@ -116,7 +118,7 @@ private:
     void Execute(const ScriptCommand& command);
 
     std::ostream& m_out;
-    std::map<std::string, CommandSpec> m_commands;
+    std::map<std::string, CommandTableEntry> m_commands;
     // A deque: commands running (a modal loop's caller) keep their place
     // while interactive lines are appended.
     std::deque<ScriptCommand> m_script;

@@ -60,8 +60,9 @@ public:
     // refused or a database failed to load.
     CKTDialog* Create(const char* databaseFile, const char* switches, FormulaDB formulaEngine,
                       const char* projectPath, int readOnly);
-    // Closes the cross-probe data and destroys the modeless dialog's window,
-    // unsaved and without callbacks.
+    // Calls ExitXProbe (which leaves the cross-probe data loaded until the next
+    // InitforXProbe) and destroys the modeless dialog's window, unsaved and
+    // without callbacks.
     void DestroyWindow();
     // Brings the modeless dialog to the top of the window order.
     void PopToFront();

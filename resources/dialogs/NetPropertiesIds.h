@@ -96,7 +96,6 @@ inline constexpr ResourceId IDS_INVALID_PARALLELISM = 148;
 inline constexpr ResourceId IDS_GAP_ALREADY_DEFINED = 149;
 inline constexpr ResourceId IDS_PARALLEL_LENGTH_INVALID = 150;
 inline constexpr ResourceId IDS_INVALID_STUB_LENGTH = 10031;
-inline constexpr ResourceId IDS_LENGTH_TOO_LARGE = 10033;
 inline constexpr ResourceId IDS_INVALID_VIAS = 10034;
 inline constexpr ResourceId IDS_INVALID_SUPPLY_VOLTAGE = 10035;
 inline constexpr ResourceId IDS_INVALID_JUMPER_CHOICE = 10190;
@@ -113,6 +112,22 @@ inline constexpr ResourceId IDS_TOPOLOGY_MST = 10036;
 inline constexpr ResourceId IDS_TOPOLOGY_CHAINED = 10037;
 inline constexpr ResourceId IDS_TOPOLOGY_CUSTOM = 10038;
 inline constexpr ResourceId IDS_READ_ONLY = 10053;
+// The Timing page's refusals.
+inline constexpr ResourceId IDS_LENGTH_TOO_LARGE = 10033;
+inline constexpr ResourceId IDS_INVALID_DELAY = 10039;
+inline constexpr ResourceId IDS_DELAY_WITH_LENGTH_TOLERANCE = 10040;
+inline constexpr ResourceId IDS_INVALID_MATCH_SET = 10041;
+inline constexpr ResourceId IDS_TOLERANCE_WITHOUT_GROUP = 10042;
+inline constexpr ResourceId IDS_INVALID_TOLERANCE = 10043;
+inline constexpr ResourceId IDS_INVALID_PAIR = 10044;
+inline constexpr ResourceId IDS_PAIR_OF_TWO_NETS = 10045;
+inline constexpr ResourceId IDS_PAIR_NOT_ASSIGNED = 10046;
+inline constexpr ResourceId IDS_PAIR_CLASSES_DIFFER = 10047;
+inline constexpr ResourceId IDS_PAIR_NUMBER_TAKEN = 10048;
+inline constexpr ResourceId IDS_PERCENT_FOR_MATCHED_NETS = 10049;
+inline constexpr ResourceId IDS_DELAY_FOR_LENGTH_GROUP = 10050;
+inline constexpr ResourceId IDS_LENGTH_FOR_DELAY_GROUP = 10051;
+inline constexpr ResourceId IDS_PAIR_VIRTUAL_PINS = 10083;
 inline constexpr ResourceId IDS_PAIRS_BECOME_CUSTOM = 10054;
 inline constexpr ResourceId IDS_ONE_NET_GROUPS = 10055;
 inline constexpr ResourceId IDS_NEW_CLASS_FAILED = 10056;
@@ -131,5 +146,6 @@ inline constexpr ResourceId IDS_SELECTING_CLASS = 10072;
 inline constexpr ResourceId IDS_SAVING = 10077;
 inline constexpr ResourceId IDS_SAVED = 10078;
 inline constexpr ResourceId IDS_DATABASE_NOT_SAVED = 10090;
+inline constexpr ResourceId IDS_PROJECT_NOT_UPDATED = 10220;
 
 } // namespace ids

@@ -30,17 +30,22 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::string ProjectNetClassSync() {
+std::string ProjectNetClassSync(std::string& storeWarning) {
     const std::string& path = app::HostState().ProjectPath;
     if (path.empty()) {
         return {};
     }
     project::CProjectSettings settings(path);
     std::string state;
-    if (settings.GetNetClassDbSync(state) != project::kSettingsOk) {
-        return {};
+    const int status = settings.GetNetClassDbSync(state);
+    // A state computed from the annotation flags holds whether or not it could
+    // be written back, so the guard uses it; the failed write is reported once.
+    if (!settings.GetStoreError().empty()) {
+        storeWarning = FormatText(platform::LoadString(ids::IDS_PROJECT_NOT_UPDATED),
+                                  {settings.GetStoreError()});
+        return state;
     }
-    return state;
+    return status == project::kSettingsOk ? state : std::string();
 }
 
 NetClassSyncReader g_syncReader = nullptr;
@@ -80,8 +85,9 @@ void SetNetClassSyncReader(NetClassSyncReader reader) {
     g_syncReader = reader;
 }
 
-std::string ReadNetClassSync() {
-    return g_syncReader ? g_syncReader() : ProjectNetClassSync();
+std::string ReadNetClassSync(std::string& storeWarning) {
+    storeWarning.clear();
+    return g_syncReader ? g_syncReader() : ProjectNetClassSync(storeWarning);
 }
 
 CNetNamePattern::CNetNamePattern(const std::string& pattern) : m_text(pattern) {
@@ -444,7 +450,11 @@ int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className
     }
 
     if (isNew) {
-        const std::string sync = ReadNetClassSync();
+        std::string storeWarning;
+        const std::string sync = ReadNetClassSync(storeWarning);
+        if (!storeWarning.empty()) {
+            GridMessage(grid, storeWarning, platform::MbIcon::Warning);
+        }
         if (Host.schematicHost && sync == "CAD") {
             GridMessage(grid, platform::LoadString(ids::IDS_CLASS_DB_NEWER_IN_PCB),
                         platform::MbIcon::Error);

@@ -226,7 +226,9 @@ template <class Apply> bool CNetGridState::ForEachSelectedNet(CKtGridCtrl& grid,
 // ApplyNetClass; replaceable by tests and by hosts without a project file.
 using NetClassSyncReader = std::string (*)();
 void SetNetClassSyncReader(NetClassSyncReader reader); // null: the project file
-std::string ReadNetClassSync();
+// When the state had to be computed and could not be written back to the
+// project file, `storeWarning` receives the message saying why.
+std::string ReadNetClassSync(std::string& storeWarning);
 
 // A message box shown from inside a grid callback: the grid validates
 // nothing while it is up.

@@ -2,8 +2,11 @@
 
 #include "platform/Files.h"
 
+#include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -23,17 +26,35 @@ void InstallDesktop(IDesktop* desktop) {
 }
 
 namespace {
-std::string ModuleFolder() {
+// The file this code was loaded from: the shared library, or the program when
+// it is linked in. For the program the loader reports only argv[0], which is
+// a bare name for a program found on PATH, so the kernel's link is asked.
+std::string ModuleFile() {
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) == 0 || !info.dli_fname ||
-        !*info.dli_fname) {
+    void* extra = nullptr;
+    if (::dladdr1(reinterpret_cast<void*>(&LibraryFolder), &info, &extra, RTLD_DL_LINKMAP) == 0) {
+        return {};
+    }
+    const auto* map = static_cast<const link_map*>(extra);
+    if (map && (!map->l_name || !*map->l_name)) {
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+        if (length > 0) {
+            return std::string(buffer, static_cast<size_t>(length));
+        }
+    }
+    return info.dli_fname ? info.dli_fname : "";
+}
+
+std::string ModuleFolder() {
+    std::string path = ModuleFile();
+    if (path.empty()) {
         return "./";
     }
     // The loader may report the name as it was given (a relative path for a
-    // program started as "build/x"), so it is made absolute while the
+    // library loaded as "build/x.so"), so it is made absolute while the
     // current folder is still the one it is relative to.
-    std::string path = info.dli_fname;
-    if (char* real = ::realpath(info.dli_fname, nullptr)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
         path = real;
         std::free(real);
     }

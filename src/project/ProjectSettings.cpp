@@ -358,8 +358,10 @@ int CProjectSettings::LogicDbExists(bool& exists) {
     if (int status = Open()) {
         return status;
     }
+    // A design path without a folder names a file in the current folder, so
+    // its logic database is looked for relative to that folder too.
     const std::string folder = platform::DirName(m_designPath);
-    exists = !folder.empty() && platform::FileExists(folder + "Work\\Layout_Temp\\LogicDB.lgc");
+    exists = platform::FileExists(folder + "Work\\Layout_Temp\\LogicDB.lgc");
     return m_lastStatus = kSettingsOk;
 }
 
@@ -509,6 +511,7 @@ int CProjectSettings::HasCaeNetlistDb() {
 
 int CProjectSettings::ComputeSync(std::string_view keyName, std::string& state) {
     state.clear();
+    m_storeError.clear();
     if (keyName.empty()) {
         return m_lastStatus = kSettingsInvalidArg;
     }
@@ -531,11 +534,14 @@ int CProjectSettings::ComputeSync(std::string_view keyName, std::string& state) 
         stored = setup_add_key(keyName, state, kIndicators, m_pProject);
     }
     if (stored != kSetupOk) {
+        m_storeError = "the key could not be stored";
         return m_lastStatus = kSettingsCannotStore;
     }
     // The save merges with what other programs wrote meanwhile; a failed save
     // is reported, since the state then lives in memory only.
     if (setup_save(m_pProject) != kSetupOk) {
+        m_storeError =
+            m_pProject->saveError.empty() ? "the file could not be written" : m_pProject->saveError;
         return m_lastStatus = kSettingsCannotStore;
     }
     return m_lastStatus = kSettingsOk;

@@ -76,6 +76,9 @@ public:
     const std::string& ProjectFilePath() const { return m_projectPath; }
     const std::string& DesignFilePath() const { return m_designPath; }
     int LastStatus() const { return m_lastStatus; }
+    // Why the last ComputeSync could not write the project file; empty when it
+    // could. The state it computed is valid either way.
+    const std::string& GetStoreError() const { return m_storeError; }
     int NestingDepth() const { return m_depth; }
 
 private:
@@ -90,6 +93,7 @@ private:
     std::string m_designPath;
     bool m_loaded = false;
     int m_lastStatus = kSettingsOk;
+    std::string m_storeError;
     int m_depth = 0;
     bool m_cdbFolderCached = false;
     std::string m_cdbFolder;

@@ -77,6 +77,9 @@ struct _SetupFile {
     platform::FileStamp stamp;
     std::string path; // absolute, at most kSetupMaxPath characters; empty until loaded
     int autoRefresh = 1;
+    // Why the last setup_save failed, in the file layer's words; empty after a
+    // successful save.
+    std::string saveError;
 };
 
 // 0 success, 10 cannot open, -2 syntax error; on failure *handle is null.

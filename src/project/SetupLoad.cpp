@@ -124,13 +124,17 @@ int setup_save(_SetupFile* handle) {
         return status;
     }
     if (handle->path.empty()) {
+        handle->saveError = "the project file has no path";
         return kSetupFailed;
     }
     // A temporary file beside the target, renamed over it: a crash or a full
     // disk while writing leaves the previous file whole.
-    if (!platform::WriteFileAtomic(handle->path, setup_write_text(handle))) {
+    if (auto written = platform::WriteFileAtomic(handle->path, setup_write_text(handle));
+        !written) {
+        handle->saveError = written.error;
         return kSetupFailed;
     }
+    handle->saveError.clear();
     for (SetupSection* s = handle->firstSection; s; s = s->next) {
         s->flags = 0;
     }

@@ -62,8 +62,7 @@ TEST(StartupMessages, JapaneseTextsKeepTheCode) {
     const std::string text = app::NetClassFailureMessage(28);
     const std::string english = platform::LoadString(10052, platform::Language::English);
     platform::ClearLanguageSetting();
-    EXPECT_NE(text.find("28"), std::string::npos) << text;
-    EXPECT_EQ(text.find("%d"), std::string::npos) << text;
+    EXPECT_EQ(text, "NetClassDB を読み込めませんでした。エラー: 28");
     EXPECT_EQ(text.find("Could not Load"), std::string::npos)
         << "not the English text: " << english;
 }

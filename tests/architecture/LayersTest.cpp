@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 // One part of the stack: its folders (relative to the source tree; a file
 // belongs to the longest folder that holds it) and the parts it may use.
 // Folders of one library that use each other (the dialog and its pages) are
-// one part. The same edges as the DEPS of the folders' CMakeLists.txt.
+// one part. The edges follow the DEPS of the folders' CMakeLists.txt; the Qt
+// front end and the tool link everything but may use only what is listed.
 struct LayerPart {
     std::string name;
     std::vector<std::string> folders;
@@ -43,6 +44,7 @@ const std::vector<LayerPart> kParts = {
     {"dialog", {"src/dialog", "src/pages"}, {"app", "grid", "project"}},
     {"startup", {"src/app/startup"}, {"dialog", "xprobe"}},
     {"hostheader", {"include/zuzorori"}, {}},
+    {"formula", {"src/suite/formula"}, {"hostheader"}},
     {"hostapi", {"src/app/export"}, {"startup", "hostheader"}},
     {"headless", {"frontends/headless"}, {"grid"}},
     {"script", {"frontends/script"}, {"headless", "hostapi", "interchange"}},

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
+#include "platform/Resources.h"
 #include "suite/db/JobPrefsDB.h"
 #include "suite/db/NetClassDB.h"
 #include "suite/dialoglib/Controls.h"
@@ -53,6 +54,7 @@ void DialogTest::TearDown() {
     host.NetClassDb.reset();
     dialog::SetNetClassSyncReader(nullptr);
     platform::SetLibraryFolderOverride("");
+    platform::ClearLanguageSetting(); // a test that switched the language ends with it
     unsetenv("NETPROPS_CONFIG_HOME");
 }
 

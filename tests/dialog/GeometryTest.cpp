@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 using namespace dialog;
 using platform::Rect;
@@ -57,9 +59,26 @@ TEST(GeometryValue, FormatsAndParsesSixNumbers) {
     EXPECT_FALSE(ParseGeometry(longValue).has_value());
 }
 
-TEST(GeometryValue, KeyNamesAndRegistryRoundTrip) {
-    testing_support::TempDir dir;
-    ::setenv("NETPROPS_CONFIG_HOME", dir.Path().c_str(), 1);
+// The registry of one test in a fresh folder; the variable that points there
+// gets its old value back however the test ends.
+class GeometryRegistry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("NETPROPS_CONFIG_HOME"))
+            m_oldConfigHome = old;
+        ::setenv("NETPROPS_CONFIG_HOME", m_dir.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (m_oldConfigHome)
+            ::setenv("NETPROPS_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
+        else
+            ::unsetenv("NETPROPS_CONFIG_HOME");
+    }
+    testing_support::TempDir m_dir;
+    std::optional<std::string> m_oldConfigHome;
+};
+
+TEST_F(GeometryRegistry, KeyNamesAndRegistryRoundTrip) {
     EXPECT_EQ(GeometryKey("Net Properties", nullptr),
               "Software\\Halvane\\KTCorvantPCB\\Net Properties\\Settings");
     EXPECT_EQ(GeometryKey("Net Properties", "Second"),
@@ -69,7 +88,6 @@ TEST(GeometryValue, KeyNamesAndRegistryRoundTrip) {
     GeometryValue v{0, 1, 10, 20, 300, 400};
     ASSERT_TRUE(WriteGeometry(key, v));
     EXPECT_EQ(ReadGeometry(key), v);
-    ::unsetenv("NETPROPS_CONFIG_HOME");
 }
 
 } // namespace

@@ -91,17 +91,18 @@ TEST_F(DialogTest, HostRestrictionsDecideWhichGridsTakeEdits) {
         const char* host;
         bool namesEditableSetting;
         bool netOrderClass, timing, crosstalk, other, names, unitsBox;
+        int otherColumns; // the NAVA route editors get the Jumpers column
     };
     const Case cases[] = {
-        {"-KTPCB", true, true, true, true, true, false, true},
-        {"-NAVA", false, true, false, false, false, false, true},
-        {"-ORMA", false, true, false, false, false, false, true},
-        {"-NAVAPLUS", false, true, true, true, true, false, true},
-        {"-TVR_NLORDER", false, false, false, true, true, false, false},
-        {"-TVR", false, false, false, true, true, false, false},
-        {"-KTSW", true, true, true, true, true, true, true},
-        {"-GENDB", true, true, true, true, true, true, true},
-        {"-GENDB", false, true, true, true, true, false, true},
+        {"-KTPCB", true, true, true, true, true, false, true, 6},
+        {"-NAVA", false, true, false, false, false, false, true, 7},
+        {"-ORMA", false, true, false, false, false, false, true, 6},
+        {"-NAVAPLUS", false, true, true, true, true, false, true, 7},
+        {"-TVR_NLORDER", false, false, false, true, true, false, false, 6},
+        {"-TVR", false, false, false, true, true, false, false, 6},
+        {"-KTSW", true, true, true, true, true, true, true, 6},
+        {"-GENDB", true, true, true, true, true, true, true, 6},
+        {"-GENDB", false, true, true, true, true, false, true, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.host) + (c.namesEditableSetting ? " editable" : ""));
@@ -124,8 +125,7 @@ TEST_F(DialogTest, HostRestrictionsDecideWhichGridsTakeEdits) {
         for (NetPage page : {NetPage::Timing, NetPage::Crosstalk, NetPage::Other}) {
             EXPECT_EQ(Grid(page).IsCellEditable(1, 2), c.names);
         }
-        EXPECT_EQ(Grid(NetPage::Other).GetColCount(),
-                  std::string(c.host) == "-NAVA" || std::string(c.host) == "-NAVAPLUS" ? 7 : 6);
+        EXPECT_EQ(Grid(NetPage::Other).GetColCount(), c.otherColumns);
         EXPECT_EQ(m_dlg->GetDlgItem(dialog::IDC_UNITS)->IsWindowEnabled(), c.unitsBox);
         m_dlg->DestroyWindow();
         DeliverPosted();
@@ -217,8 +217,7 @@ TEST_F(DialogTest, JapaneseDialogKeepsItsOwnButtonTexts) {
     EXPECT_EQ(close->GetWindowText(), "閉じる");
     Grid(NetPage::NetOrder).UserClick(0, 1, MK_LBUTTON);
     EXPECT_EQ(close->GetWindowText(), "キャンセル");
-    EXPECT_EQ(Grid(NetPage::NetOrder).GetItemString(0, 2), platform::LoadString(127));
-    platform::ClearLanguageSetting();
+    EXPECT_EQ(Grid(NetPage::NetOrder).GetItemString(0, 2), " ネット名");
 }
 
 TEST_F(DialogTest, ModalDialogWithoutListedNetsReturnsZeroAfterOneClose) {

@@ -4,6 +4,7 @@
 
 #include "app/HostState.h"
 #include "components/db/ZuzOroriDB.h"
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "suite/dialoglib/Controls.h"
 
@@ -265,6 +266,37 @@ TEST_F(DialogTest, NewClassRefusedWhileTheOtherSideIsNewer) {
         m_dlg->DestroyWindow();
         DeliverPosted();
     }
+}
+
+TEST_F(DialogTest, AnUnwritableProjectStillGuardsTheNewClass) {
+    // The project says the schematic side is newer (forward annotation only)
+    // and has no stored state yet, so the state is computed and written back.
+    const std::string project = m_dir.Write(
+        "design.prj", "SECTION KTPCBDesignData\nKEY KTPCBDesignPath \"board.pcb\"\nENDSECTION\n"
+                      "SECTION KTPCBIndicators\nKEY KTPCBForwardAnno \"1\"\nENDSECTION\n"
+                      "SECTION VaelElecDesignInfo\nKEY CDBDir \"cdb\"\nENDSECTION\n");
+    ASSERT_TRUE(Open(NumberedNets(2, {"A"}), "-KTPCB"));
+    app::HostState().ProjectPath = project;
+    dialog::SetNetClassSyncReader(nullptr);
+    platform::SetFaultHook([](platform::FileStep step, const std::string& path) {
+        return step == platform::FileStep::Write && path.find("design.prj") != std::string::npos;
+    });
+    CKtGridCtrl& grid = Grid(NetPage::NetOrder);
+    EXPECT_EQ(TypeInto(grid, 1, 1, "NEWCLASS"), GridCommitResult::Refused);
+    platform::SetFaultHook(nullptr);
+    grid.UserCancelEdit();
+    const auto shown = platform::HeadlessMessageBoxes().Log();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].request.text.rfind("The project file could not be updated: ", 0), 0u)
+        << shown[0].request.text;
+    EXPECT_GT(shown[0].request.text.size(),
+              std::string("The project file could not be updated: ").size());
+    EXPECT_EQ(shown[0].request.icon, platform::MbIcon::Warning);
+    EXPECT_EQ(
+        shown[1].request.text,
+        "Can not add a new net class because:\nThe NetClassDB in Sketchwell is newer than the one "
+        "in Corvant PCB");
+    EXPECT_EQ(m_dir.Read("design.prj").find("UpdateNetClassDB"), std::string::npos);
 }
 
 TEST_F(DialogTest, ClassEditAfterApplyActsOnTheRowsShownSelected) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "dialogs/NetPropertiesIds.h"
 #include "pages/rules/TimingValues.h"
 
 using pages::CTimingUnits;
@@ -14,9 +15,9 @@ using pages::TimingKind;
 
 namespace {
 
-constexpr unsigned kInvalidDelay = 10039;
-constexpr unsigned kTooLarge = 10033;
-constexpr unsigned kInvalidTolerance = 10043;
+constexpr unsigned kInvalidDelay = ids::IDS_INVALID_DELAY;
+constexpr unsigned kTooLarge = ids::IDS_LENGTH_TOO_LARGE;
+constexpr unsigned kInvalidTolerance = ids::IDS_INVALID_TOLERANCE;
 constexpr int kTh = 3;
 constexpr int kMm = 1;
 constexpr int kNoDefault = 4;
@@ -61,6 +62,7 @@ TEST(TimingValues, ParseMaxValueReadsEveryKindAndRefusesWhatCannotBeStored) {
         {"0.3ns", kTh, TimingKind::Delay, "0.3 ns", 0, 0.3e-9, 0},
         {"300 ps", kTh, TimingKind::Delay, "0.3 ns", 0, 0.3e-9, 0},
         {"-1 ns", kTh, TimingKind::None, "", kInvalidDelay, 0, 0},
+        {"0 ns", kTh, TimingKind::None, "", kInvalidDelay, 0, 0},
         // Lengths: a unit typed wins; a bare number takes the default unit.
         {"10 in", kTh, TimingKind::Length, "10 in", 0, 10, 0},
         {"10", kTh, TimingKind::Length, "10 th", 0, 10, kTh},
@@ -122,6 +124,7 @@ TEST(TimingValues, TolerancesAreTimesOrLengthsAndNeverPercentages) {
     EXPECT_EQ(bare.display, "5 th");
     EXPECT_EQ(pages::ParseToleranceValue("5%", units).messageId, kInvalidTolerance);
     EXPECT_EQ(pages::ParseToleranceValue("0", units).messageId, kTooLarge);
+    EXPECT_EQ(pages::ParseToleranceValue("0 ps", units).messageId, kInvalidTolerance);
     EXPECT_EQ(pages::ParseToleranceValue("", units).kind, TimingKind::None);
     EXPECT_EQ(pages::ParseToleranceValue("", units).messageId, 0u);
 

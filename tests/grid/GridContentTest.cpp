@@ -28,18 +28,23 @@ TEST_F(GridTest, SetItemAppendsGrowsAndRefusesCellsThatCannotExist) {
 
 TEST(GridHeadings, InsertColumnsTakesHeadingsFromTheStringTableInTheCurrentLanguage) {
     const platform::Language before = platform::CurrentLanguage();
-    for (auto language : {platform::Language::English, platform::Language::Japanese}) {
-        platform::SetLanguage(language);
+    const struct {
+        platform::Language language;
+        std::vector<std::string> headings;
+    } cases[] = {
+        {platform::Language::English, {" Net Class", " Net Name", " Topology", " Ordered"}},
+        {platform::Language::Japanese,
+         {" ネットクラス", " ネット名", " トポロジー", " 順序付け済み"}},
+    };
+    for (const auto& c : cases) {
+        platform::SetLanguage(c.language);
         CKtGridCtrl grid;
         grid.InsertColumns(4, 126);
         ASSERT_EQ(grid.GetColCount(), 4);
-        for (int col = 1; col <= 4; ++col) {
-            EXPECT_EQ(grid.GetItemString(0, col), platform::LoadString(125 + col));
-            EXPECT_FALSE(grid.GetItemString(0, col).empty());
-        }
-        if (language == platform::Language::English) {
-            EXPECT_EQ(grid.GetItemString(0, 2), " Net Name");
-        }
+        std::vector<std::string> headings;
+        for (int col = 1; col <= 4; ++col)
+            headings.push_back(grid.GetItemString(0, col));
+        EXPECT_EQ(headings, c.headings);
     }
     platform::SetLanguage(before);
 }
@@ -172,11 +177,13 @@ TEST_F(GridSortTest, SortTypeOneComparesAsTheMeasureStringDoesAndTypeZeroByBytes
 }
 
 TEST_F(GridSortTest, KeysOutsideTheGridAreIgnored) {
-    Load({{"B", "n1"}, {"A", "n2"}});
+    Load({{"B", "n1"}, {"A", "n2"}, {"C", "n3"}});
     grid.ClearSortInfoArray();
-    grid.SetSortInfoArrayKey(9, 1, 0, 0);
+    grid.SetSortInfoArrayKey(9, GRID_SORT_NUMERIC_NOCASE, GRID_SORT_DESCENDING, 0);
+    grid.SetSortInfoArrayKey(1, GRID_SORT_NUMERIC_NOCASE, GRID_SORT_ASCENDING, 0);
     grid.MultiKeySortItems();
-    EXPECT_EQ(Column(2), "n1 n2");
+    EXPECT_EQ(Column(2), "n2 n1 n3"); // sorted by the valid key that follows
+    ExpectRowsIntact();
 }
 
 // Records what a view is told.

@@ -4,6 +4,7 @@
 
 using namespace grid_test;
 
+// The one row-list syntax of the driver and the session scripts.
 TEST(GridRows, RowListsParseToAscendingRowsOrSayWhatIsWrong) {
     struct Case {
         const char* text;
@@ -15,17 +16,24 @@ TEST(GridRows, RowListsParseToAscendingRowsOrSayWhatIsWrong) {
         {"1,4,7", {1, 4, 7}, nullptr},
         {"2-5", {2, 3, 4, 5}, nullptr},
         {"9,1-2,2", {1, 2, 9}, nullptr},
+        {"9,1-3,2", {1, 2, 3, 9}, nullptr},
+        {"none", {}, nullptr},
         {"", {}, "no rows"},
         {"0", {}, "not a row number"},
         {"1,,2", {}, "not a row number"},
+        {"1,", {}, "not a row number"},
+        {",1", {}, "not a row number"},
         {"a", {}, "not a row number"},
+        {"1.5", {}, "not a row number"},
+        {"3 4", {}, "not a row number"},
         {"5-2", {}, "backwards"},
         {"2-", {}, "not a row range"},
         {"-3", {}, "not a row range"},
+        {"1--3", {}, "not a row range"},
         {"1-99999999", {}, "too long"},
     };
     for (const Case& c : cases) {
-        std::vector<int> rows;
+        std::vector<int> rows{42};
         std::string error;
         const bool ok = headless::ParseGridRows(c.text, rows, &error);
         EXPECT_EQ(ok, c.error == nullptr) << c.text;
@@ -36,7 +44,7 @@ TEST(GridRows, RowListsParseToAscendingRowsOrSayWhatIsWrong) {
         }
     }
     EXPECT_EQ(headless::FormatGridRows({1, 2, 3, 7, 9, 10}), "1-3,7,9-10");
-    EXPECT_EQ(headless::FormatGridRows({}), "");
+    EXPECT_EQ(headless::FormatGridRows({}), "none");
     EXPECT_EQ(headless::GridKeyFromName("enter"), VK_RETURN);
     EXPECT_FALSE(headless::GridKeyFromName("Enter").has_value());
 }

@@ -15,13 +15,14 @@ using namespace grid_test;
 
 namespace {
 
-struct KeySpec {
+// One sort key of a case: the column and how it orders.
+struct SortKeyCase {
     int col, type, order;
     bool blanksLast;
 };
 
 // The comparison of one key as the grid defines it.
-int CompareKey(const std::string& a, const std::string& b, const KeySpec& key) {
+int CompareKey(const std::string& a, const std::string& b, const SortKeyCase& key) {
     if (key.blanksLast && (a.c_str()[0] == 0) != (b.c_str()[0] == 0))
         return a.c_str()[0] == 0 ? 1 : -1;
     int c = key.type == GRID_SORT_NUMERIC_NOCASE ? CStringEx::CompareNumNoCase(a.c_str(), b.c_str())
@@ -52,7 +53,7 @@ std::string RandomText(std::mt19937& rng) {
     return text;
 }
 
-std::string KeyOf(const std::vector<std::string>& texts, const std::vector<KeySpec>& keys) {
+std::string KeyOf(const std::vector<std::string>& texts, const std::vector<SortKeyCase>& keys) {
     grid_sort::SortKeys sortKeys;
     for (size_t k = 0; k < keys.size(); ++k)
         sortKeys.Append(texts[k], keys[k].type, keys[k].order == GRID_SORT_DESCENDING,
@@ -70,7 +71,7 @@ TEST(GridSortKey, ByteOrderOfKeysIsTheComparisonOfTexts) {
     for (int type : {GRID_SORT_TEXT, GRID_SORT_NUMERIC_NOCASE}) {
         for (int order : {GRID_SORT_ASCENDING, GRID_SORT_DESCENDING}) {
             for (bool blanksLast : {false, true}) {
-                const KeySpec key{1, type, order, blanksLast};
+                const SortKeyCase key{1, type, order, blanksLast};
                 for (int i = 0; i < 8000; ++i) {
                     const std::string a = RandomText(rng), b = RandomText(rng);
                     const int expected = CompareKey(a, b, key);
@@ -84,7 +85,7 @@ TEST(GridSortKey, ByteOrderOfKeysIsTheComparisonOfTexts) {
 }
 
 TEST(GridSortKey, NumbersCompareByValueAtAnyLength) {
-    const KeySpec key{1, GRID_SORT_NUMERIC_NOCASE, GRID_SORT_ASCENDING, false};
+    const SortKeyCase key{1, GRID_SORT_NUMERIC_NOCASE, GRID_SORT_ASCENDING, false};
     const std::string digits300(300, '9');
     const std::string digits301 = "1" + std::string(300, '0');
     const std::vector<std::pair<std::string, std::string>> ascending = {
@@ -108,7 +109,7 @@ TEST(GridSortKey, NumbersCompareByValueAtAnyLength) {
 
 // A grid of random rows, sorted by the grid and by std::stable_sort with the
 // comparison; the rows' user data tells which row went where.
-void ExpectSortsAsComparison(int rows, const std::vector<KeySpec>& keys, std::mt19937& rng) {
+void ExpectSortsAsComparison(int rows, const std::vector<SortKeyCase>& keys, std::mt19937& rng) {
     CKtGridCtrl grid;
     for (int c = 1; c <= 3; ++c)
         grid.AddColumn("Column " + std::to_string(c));
@@ -121,14 +122,14 @@ void ExpectSortsAsComparison(int rows, const std::vector<KeySpec>& keys, std::mt
         grid.SetItemUserData(r, reinterpret_cast<void*>(static_cast<std::uintptr_t>(r)));
     }
     grid.ClearSortInfoArray();
-    for (const KeySpec& key : keys)
+    for (const SortKeyCase& key : keys)
         grid.SetSortInfoArrayKey(key.col, key.type, key.order, key.blanksLast ? 1 : 0);
     grid.MultiKeySortItems();
 
     std::vector<int> expected(static_cast<size_t>(rows));
     std::iota(expected.begin(), expected.end(), 1);
     std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-        for (const KeySpec& key : keys) {
+        for (const SortKeyCase& key : keys) {
             if (key.col < 1 || key.col > 3)
                 continue;
             const int c = CompareKey(
@@ -157,9 +158,9 @@ TEST(GridSortOrder, RandomGridsSortExactlyAsAStableSortWithTheComparison) {
     // Sizes either side of where the sort changes method for a run of rows.
     for (int rows : {2, 3, 40, 49, 300, 1023, 1500, 5000}) {
         for (int round = 0; round < 4; ++round) {
-            std::vector<KeySpec> keys;
+            std::vector<SortKeyCase> keys;
             for (int k = keyCount(rng); k > 0; --k)
-                keys.push_back(KeySpec{col(rng), type(rng), order(rng), flag(rng) != 0});
+                keys.push_back(SortKeyCase{col(rng), type(rng), order(rng), flag(rng) != 0});
             ExpectSortsAsComparison(rows, keys, rng);
         }
     }

@@ -142,11 +142,15 @@ TEST(NetDbFile, BadFilesAreNotOurs) {
         const char* why;                   // part of the message
     } cases[] = {
         {"empty", [&] { return dir.Write("empty.npr", ""); }, "not an SQLite file"},
-        {"truncated", [&] { return dir.Write("half.npr", good.substr(0, good.size() / 2)); }, ""},
-        {"header only", [&] { return dir.Write("head.npr", good.substr(0, 100)); }, ""},
+        {"truncated", [&] { return dir.Write("half.npr", good.substr(0, good.size() / 2)); },
+         "disk image is malformed"},
+        {"header only", [&] { return dir.Write("head.npr", good.substr(0, 100)); },
+         "disk image is malformed"},
         {"random bytes", [&] { return dir.Write("random.npr", random); }, "not an SQLite file"},
-        {"header then noise", [&] { return dir.Write("noise.npr", headerThenNoise); }, ""},
-        {"damaged page", [&] { return dir.Write("damaged.npr", damaged); }, ""},
+        {"header then noise", [&] { return dir.Write("noise.npr", headerThenNoise); },
+         "disk image is malformed"},
+        {"damaged page", [&] { return dir.Write("damaged.npr", damaged); },
+         "failed its integrity check"},
         {"text", [&] { return dir.Write("text.npr", std::string(200, 'x')); }, "not an SQLite"},
         {"other application",
          [&] {

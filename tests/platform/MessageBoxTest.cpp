@@ -68,7 +68,7 @@ TEST_F(MessageBoxes, ByStringIdTheTextComesFromTheLibrarysTableInItsLanguage) {
     MessageBox(10015, MbButtons::OKCancel, MbIcon::Error);
     ASSERT_EQ(Log().size(), 2u);
     EXPECT_EQ(Log()[0].request.text, "There are no nets in the ZuzOroriDB.");
-    EXPECT_EQ(Log()[1].request.text, LoadString(10015, Language::Japanese));
+    EXPECT_EQ(Log()[1].request.text, "ZuzOroriDB にネットがありません。");
     EXPECT_NE(Log()[1].request.text, Log()[0].request.text);
     EXPECT_EQ(Log()[1].request.icon, MbIcon::Error);
 }
@@ -87,12 +87,14 @@ public:
 };
 
 TEST_F(MessageBoxes, AnInstalledServiceAnswersAndSeesTheLibrarysResourcesForStringIds) {
+    SetLanguage(Language::English);
     RecordingService service;
     InstallMessageBoxService(&service);
     EXPECT_EQ(MessageBox(10005, MbButtons::OKCancel), MbResult::Cancel);
     MessageBox("plain text");
     InstallMessageBoxService(nullptr);
-    EXPECT_EQ(service.texts, (std::vector<std::string>{LoadString(10005), "plain text"}));
+    EXPECT_EQ(service.texts,
+              (std::vector<std::string>{"Branching operation is incomplete!", "plain text"}));
     EXPECT_EQ(service.resourcesCurrent, (std::vector<bool>{true, false}));
     EXPECT_FALSE(LibraryResourcesCurrent()) << "the guard outlived the box";
     EXPECT_TRUE(Log().empty()) << "the headless service answered while another was installed";

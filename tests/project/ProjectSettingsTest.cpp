@@ -414,6 +414,34 @@ TEST_F(DesignFixture, LogicDatabaseBesideTheDesign) {
     EXPECT_TRUE(exists);
 }
 
+TEST_F(DesignFixture, ABareDesignFileNameIsInTheCurrentFolder) {
+    // A host may pass "board.pcb" with no folder: its logic database is then
+    // looked for under the current folder, as for any relative path.
+    m_dir.Write("d/board.pcb", "SECTION Integration\nKEY ProjectFile \"design.prj\"\nENDSECTION\n");
+    WriteProject("", "");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.File("d"));
+    struct Restore {
+        std::filesystem::path folder;
+        ~Restore() { std::filesystem::current_path(folder); }
+    } restore{previous};
+    for (const char* path : {"board.pcb", "design.prj"}) {
+        SCOPED_TRACE(path);
+        CProjectSettings settings(path);
+        bool exists = true;
+        ASSERT_EQ(settings.LogicDbExists(exists), kSettingsOk);
+        EXPECT_FALSE(exists);
+    }
+    AddLogicDb();
+    for (const char* path : {"board.pcb", "design.prj"}) {
+        SCOPED_TRACE(path);
+        CProjectSettings settings(path);
+        bool exists = false;
+        ASSERT_EQ(settings.LogicDbExists(exists), kSettingsOk);
+        EXPECT_TRUE(exists);
+    }
+}
+
 TEST_F(DesignFixture, DesignFoldersAndFiles) {
     const std::string pcb = m_dir.Write("d/board.pcb", "");
     m_dir.Write("d/Config/ParallelRules.txt", "rules");

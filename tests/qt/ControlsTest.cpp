@@ -262,7 +262,10 @@ TEST(NetpropsQt, WithoutADisplayItSaysSoAndOpensNothing) {
                                         program + " /nowhere/ZuzOroriDB.npr -KTPCB 2>&1",
                                     &out);
     EXPECT_EQ(code, 2) << out;
-    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+    EXPECT_NE(out.find("netprops-qt: no display (DISPLAY and WAYLAND_DISPLAY are unset); use "
+                       "netprops script to run a session headless\n"),
+              std::string::npos)
+        << out;
 }
 
 } // namespace

@@ -1,10 +1,19 @@
 // Pictures of the dialog for people to look at: English and Japanese, every
-// page, and the dialog made larger to show the grids growing with it.
+// page, and the dialog made larger to show the grids growing with it. What a
+// picture shows that can be measured is checked on each: every control lies
+// inside its parent, and no text is wider than its control.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTableView>
 #include <QTest>
 #include <cstdlib>
@@ -29,8 +38,93 @@ QString ShotFolder() {
     return dir;
 }
 
+// A control as a failure names it.
+std::string Describe(const QWidget& w) {
+    return w.objectName().toStdString() + " (" + w.metaObject()->className() + " \"" +
+           w.property("text").toString().toStdString() + "\")";
+}
+
+std::string Describe(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+}
+
+// The width the widest line of a text needs in the widget's font.
+int TextWidth(const QWidget& w, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, w.fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
+// The room a control has for its text, and the width its text takes; 0 and 0
+// for a control without a text of its own.
+std::pair<int, int> TextRoomAndWidth(const QWidget& w) {
+    if (auto* label = qobject_cast<const QLabel*>(&w)) {
+        if (label->text().isEmpty())
+            return {0, 0};
+        if (label->wordWrap()) {
+            // Wrapped at spaces: the widest line is the one the words leave.
+            const QRect room = label->contentsRect();
+            const QRect need = label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000),
+                                                                 Qt::TextWordWrap, label->text());
+            return {room.width(), need.width()};
+        }
+        return {label->contentsRect().width(), TextWidth(w, label->text())};
+    }
+    if (auto* button = qobject_cast<const QPushButton*>(&w)) {
+        if (button->text().isEmpty())
+            return {0, 0};
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        const QRect room = w.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &w);
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        return {room.width(), icon + TextWidth(w, QString(button->text()).remove('&'))};
+    }
+    const bool check = qobject_cast<const QCheckBox*>(&w) != nullptr;
+    if (check || qobject_cast<const QRadioButton*>(&w)) {
+        auto* button = static_cast<const QAbstractButton*>(&w);
+        if (button->text().isEmpty())
+            return {0, 0};
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room = w.style()->subElementRect(
+            check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, &w);
+        return {room.width(), TextWidth(w, QString(button->text()).remove('&'))};
+    }
+    if (auto* group = qobject_cast<const QGroupBox*>(&w)) {
+        if (group->title().isEmpty())
+            return {0, 0};
+        return {group->width() - 2 * w.fontMetrics().averageCharWidth(),
+                TextWidth(w, group->title())};
+    }
+    return {0, 0};
+}
+
 class Screenshots : public QtTest {
 protected:
+    // What can be measured on the picture: each control shown lies inside its
+    // parent, and its text fits it.
+    void ExpectLaidOut(const QString& name) {
+        QWidget* top = DialogWidget();
+        ASSERT_NE(top, nullptr);
+        for (QWidget* w : top->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !w->objectName().startsWith(QLatin1String("wnd")))
+                continue;
+            const QWidget* parent = w->parentWidget();
+            EXPECT_TRUE(parent->rect().contains(w->geometry()))
+                << name.toStdString() << ": " << Describe(*w) << " at " << Describe(w->geometry())
+                << " reaches outside its parent " << Describe(*parent) << " of "
+                << Describe(parent->rect());
+            const auto [room, width] = TextRoomAndWidth(*w);
+            EXPECT_LE(width, room) << name.toStdString() << ": the text of " << Describe(*w)
+                                   << " is wider than its control";
+        }
+    }
     void Shoot(const QString& name) {
         Settle();
         QWidget* top = DialogWidget();
@@ -43,6 +137,7 @@ protected:
         ASSERT_FALSE(shot.isNull());
         const QString file = ShotFolder() + "/" + name + ".png";
         ASSERT_TRUE(shot.save(file)) << file.toStdString();
+        ExpectLaidOut(name);
     }
     void ShootEveryPage(const QString& lang) {
         auto* dlg = dynamic_cast<dialog::CZuzOroriDlg*>(m_dlg);

@@ -59,7 +59,7 @@ TEST_F(UserFlow, SelectTypeANewClassAnswerAndSave) {
     ASSERT_EQ(SelectedRows(grid), (std::vector<int>{2, 14, 16}));
     auto* status = Find<QLineEdit>(183);
     ASSERT_NE(status, nullptr);
-    EXPECT_TRUE(status->text().startsWith(QStringLiteral("3 "))) << status->text().toStdString();
+    EXPECT_EQ(status->text().toStdString(), "3 nets selected...");
 
     const std::vector<std::string> nets = {grid.GetItemString(2, 2), grid.GetItemString(14, 2),
                                            grid.GetItemString(16, 2)};
@@ -105,9 +105,12 @@ TEST_F(UserFlow, CancelLeavesTheFileAsItWas) {
     AnswerNextBox(QStringLiteral("OK"));
     TypeIntoCell(view, 3, 1, QStringLiteral("NEWCLASS"));
     ASSERT_EQ(grid.GetItemString(3, 1), "NEWCLASS");
-    // Cancel or Close, whichever the dialog shows: both leave unsaved.
-    const unsigned leave = Find<QPushButton>(2) ? 2 : 8;
-    PressButton(leave);
+    // After a change the Close button reads "Cancel", and leaves unsaved.
+    auto* close = Find<QPushButton>(8);
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_EQ(close->text().toStdString(), "Cancel");
+    PressButton(8);
     Settle();
     EXPECT_EQ(DialogWidget(), nullptr);
     EXPECT_EQ(ClassOnDisk(m_dbPath, net), before);
@@ -234,8 +237,15 @@ TEST_F(UserFlow, TheTopRowKeepsInStepBothWays) {
     Settle();
     EXPECT_EQ(bar->value(), 4);
     EXPECT_EQ(view->rowAt(0), 4);
-    // The grid knows how many rows a page shows.
-    EXPECT_EQ(grid.GetVisibleRowCount(), view->viewport()->height() / view->rowHeight(0));
+    // The grid knows how many rows a page shows: the rows the view shows whole.
+    int shownWhole = 0;
+    for (int r = view->rowAt(0);
+         r >= 0 && r < view->model()->rowCount() &&
+         view->visualRect(view->model()->index(r, 1)).bottom() < view->viewport()->height();
+         ++r)
+        ++shownWhole;
+    EXPECT_GT(shownWhole, 1);
+    EXPECT_EQ(grid.GetVisibleRowCount(), shownWhole);
 }
 
 } // namespace

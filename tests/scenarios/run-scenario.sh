@@ -4,6 +4,8 @@
 # Usage: run-scenario.sh NETPROPS SOURCE_DIR SCRIPT
 #   design/     the example design (examples/small-design.json)
 #   nonets/     a design whose database lists no nets
+#   timing/     match sets, pairs and maxima for the Timing page
+#               (tests/scenarios/designs/timing.json)
 #   invalid/    the design with a ZuzOroriDB.npr that is no database
 #   missing/    a folder with no database at all
 #   noprefs/    the design without its JobPrefsDB.jpf
@@ -28,6 +30,7 @@ NETPROPS_CONFIG_HOME="$work/config"
 export NETPROPS_CONFIG_HOME
 "$netprops" import "$source/examples/small-design.json" design >/dev/null
 "$netprops" import "$source/tests/scenarios/designs/nonets.json" nonets >/dev/null
+"$netprops" import "$source/tests/scenarios/designs/timing.json" timing >/dev/null
 for copy in invalid noprefs noclasses badclasses readonly names cae cad ktsw rules; do
     cp -R design "$copy"
 done

@@ -32,12 +32,20 @@ TEST(ScriptLexer, SplitsWordsQuotesEscapesAndComments) {
 }
 
 TEST(ScriptLexer, RefusesBrokenQuoting) {
-    for (const char* line :
-         {R"(type 1 "open)", R"(type 1 "bad \q")", R"(type 1 "a"b)", R"(type a"b)"}) {
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {R"(type 1 "open)", "unterminated quoted argument"},
+        {R"(type 1 "bad \q")", R"(unknown escape \q)"},
+        {R"(type 1 "a"b)", "a quoted argument must be followed by a space"},
+        {R"(type a"b)", "a quote inside a word: quote the whole argument"},
+    };
+    for (const auto& c : cases) {
         std::vector<std::string> args;
         std::string error;
-        EXPECT_FALSE(SplitScriptLine(line, args, error)) << line;
-        EXPECT_FALSE(error.empty()) << line;
+        EXPECT_FALSE(SplitScriptLine(c.line, args, error)) << c.line;
+        EXPECT_EQ(error, c.error) << c.line;
     }
 }
 
@@ -50,29 +58,6 @@ TEST(ScriptLexer, QuotingReadsBack) {
         ASSERT_EQ(args.size(), 2u) << text;
         EXPECT_EQ(args[1], text);
     }
-}
-
-TEST(RowList, ParsesSinglesListsRangesAndMixes) {
-    struct Case {
-        const char* text;
-        std::vector<int> rows;
-    };
-    const Case cases[] = {{"3", {3}},
-                          {"1,4,7", {1, 4, 7}},
-                          {"2-5", {2, 3, 4, 5}},
-                          {"9,1-3,2", {1, 2, 3, 9}},
-                          {"none", {}}};
-    for (const auto& c : cases) {
-        std::vector<int> rows;
-        ASSERT_TRUE(ParseRowList(c.text, rows)) << c.text;
-        EXPECT_EQ(rows, c.rows) << c.text;
-    }
-    for (const char* bad : {"", "0", "-1", "a", "1,", ",1", "5-2", "1-", "1--3", "1.5", "3 4"}) {
-        std::vector<int> rows;
-        EXPECT_FALSE(ParseRowList(bad, rows)) << bad;
-    }
-    EXPECT_EQ(FormatRowList({1, 2, 3, 5, 7, 8}), "1-3,5,7,8");
-    EXPECT_EQ(FormatRowList({}), "none");
 }
 
 } // namespace

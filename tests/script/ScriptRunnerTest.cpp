@@ -2,7 +2,9 @@
 // box answers and expectations.
 #include "frontends/script/ScriptRunner.h"
 #include "frontends/script/BasicCommands.h"
+#include "frontends/script/ScriptLexer.h"
 #include "platform/MessageBox.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +79,28 @@ TEST_F(ScriptRunnerTest, ScriptErrorsAreFoundBeforeAnythingRuns) {
 }
 
 TEST_F(ScriptRunnerTest, FileExpectations) {
-    EXPECT_EQ(Run("expect file /nonexistent/x missing\n"), kScriptOk);
-    EXPECT_EQ(Run("expect file /nonexistent/x exists\n"), kScriptExpectationFailed);
+    testing_support::TempDir dir;
+    const std::string there = QuoteScriptArgument(dir.Write("there.npr", "bytes"));
+    const struct {
+        std::string script;
+        int exitCode;
+        const char* seen; // what a failure reports
+    } cases[] = {
+        {"expect file /nonexistent/x missing\n", kScriptOk, ""},
+        {"expect file /nonexistent/x exists\n", kScriptExpectationFailed, "saw it is missing"},
+        {"expect file " + there + " exists\n", kScriptOk, ""},
+        {"expect file " + there + " missing\n", kScriptExpectationFailed, "saw it exists"},
+        {"expect file " + there + " changed\n", kScriptExpectationFailed,
+         "saw no earlier \"expect file\" saw it"},
+        {"expect file " + there + " exists\nexpect file " + there + " changed\n",
+         kScriptExpectationFailed, "saw it holds the same bytes"},
+        {"expect file /nonexistent/x missing\nexpect file /nonexistent/x changed\n",
+         kScriptExpectationFailed, "saw it is missing"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.script), c.exitCode) << c.script << out.str();
+        EXPECT_NE(out.str().find(c.seen), std::string::npos) << c.script << out.str();
+    }
 }
 
 } // namespace

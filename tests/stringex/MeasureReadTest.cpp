@@ -263,6 +263,10 @@ TEST(MeasureRead, InterpretAsVoltTakesBareNumbersAsVoltsAndReportsFailures) {
     auto& boxes = platform::HeadlessMessageBoxes();
     boxes.Clear();
     const unsigned kMessage = 147;
+    struct LanguageRestore {
+        ~LanguageRestore() { platform::ClearLanguageSetting(); }
+    } restore;
+    platform::SetLanguage(platform::Language::English);
     double volts = -1;
     CStringEx bare("0.2");
     EXPECT_TRUE(bare.InterpretAsVoltMeasure(volts, kMessage, 1, CStringEx::kDomainLimit));
@@ -280,9 +284,16 @@ TEST(MeasureRead, InterpretAsVoltTakesBareNumbersAsVoltsAndReportsFailures) {
         EXPECT_EQ(volts, 0.0);
     }
     ASSERT_EQ(boxes.Log().size(), std::size(refused));
-    EXPECT_EQ(boxes.Log()[0].request.text, platform::LoadString(kMessage));
+    EXPECT_EQ(boxes.Log()[0].request.text, "Invalid Maximum Crosstalk value");
     EXPECT_EQ(boxes.Log()[0].request.buttons, platform::MbButtons::OK);
     EXPECT_EQ(boxes.Log()[0].request.icon, platform::MbIcon::None);
+    // The message is in the library's language.
+    platform::SetLanguage(platform::Language::Japanese);
+    boxes.Clear();
+    CStringEx bad("abc");
+    EXPECT_FALSE(bad.InterpretAsVoltMeasure(volts, kMessage, 1, CStringEx::kDomainLimit));
+    ASSERT_EQ(boxes.Log().size(), 1u);
+    EXPECT_EQ(boxes.Log()[0].request.text, "最大クロストークの値が無効です");
 
     // Without the report flag, or without a message, nothing is shown.
     boxes.Clear();

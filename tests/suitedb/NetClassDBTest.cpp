@@ -4,6 +4,7 @@
 
 #include "support/TempDir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -146,7 +147,11 @@ TEST(NetClassDB, FailedSaveReportsAndKeepsTheFile) {
     ASSERT_EQ(db.Load(code, path.c_str()), 0);
     db.NewNetClass("X");
     EXPECT_NE(db.Save((dir.Path() + "/no/such/folder/NetClassDB.ncl").c_str()), 0);
-    EXPECT_FALSE(db.GetLastError().empty());
+    // The message names the file it could not create and why.
+    EXPECT_THAT(db.GetLastError(),
+                testing::AllOf(testing::StartsWith("Could not create \"" + dir.Path() +
+                                                   "/no/such/folder/NetClassDB.ncl."),
+                               testing::EndsWith("\": No such file or directory")));
     EXPECT_EQ(dir.Read("NetClassDB.ncl"), "netclassdb 1\n");
 }
 

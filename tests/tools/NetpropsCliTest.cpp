@@ -7,12 +7,18 @@ using testing_support::RunCommand;
 
 namespace {
 
-std::string Tool() { return NETPROPS_TOOL; }
+std::string Tool() {
+    return NETPROPS_TOOL;
+}
 
 TEST(NetpropsCli, HelpAndVersionSucceed) {
     std::string out;
     EXPECT_EQ(RunCommand(Tool() + " --help", &out), 0);
     EXPECT_NE(out.find("netprops"), std::string::npos);
+    // Every subcommand is listed with its one-line summary.
+    for (const char* line :
+         {"\n  demo ", "\n  dialogs ", "\n  export ", "\n  import ", "\n  open ", "\n  script "})
+        EXPECT_NE(out.find(line), std::string::npos) << line << out;
     out.clear();
     EXPECT_EQ(RunCommand(Tool() + " --version", &out), 0);
     EXPECT_NE(out.find("netprops 0."), std::string::npos);

@@ -6,18 +6,13 @@
 
 #include "app/HostState.h"
 #include "components/db/ZuzOroriDB.h"
-#include "components/grid/GridCtrl.h"
-#include "dialog/NetGridState.h"
-#include "pages/rules/TimingRules.h"
+#include "pages/rules/TimingPage.h"
 #include "suite/stringex/StringEx.h"
 #include "units/UConvert.h"
 
 namespace pages {
 
 namespace {
-
-constexpr unsigned kInvalidMatchNet = 10041;
-constexpr unsigned kToleranceWithoutGroup = 10042;
 
 // A group's tolerance as column 5 shows it.
 std::string ToleranceText(double lengthTolerance, int lengthUnit, double delayTolerance,
@@ -34,14 +29,14 @@ std::string ToleranceText(double lengthTolerance, int lengthUnit, double delayTo
 
 } // namespace
 
-void CTimingRules::FillGroupColumns() {
-    CZuzOroriDB* db = Db();
+void CTimingPage::FillGroupColumns() {
+    CZuzOroriDB* db = app::HostState().ZuzOroriDb.get();
     std::vector<CGroupedRow> rows;
     rows.swap(m_groupedRows);
     if (!db) {
         return;
     }
-    // The rows show their nets' group numbers already (FillTimingGridRow);
+    // The rows show their nets' group numbers already (FillOwnColumns);
     // each group's tolerance text is made once.
     const int dbBaseUnit = CurrentTimingUnits().dbBaseUnit;
     std::unordered_map<long, std::string> tolerances;
@@ -53,7 +48,7 @@ void CTimingRules::FillGroupColumns() {
         if (it == tolerances.end()) {
             double lengthTolerance = 0.0;
             double delayTolerance = 0.0;
-            int lengthUnit = 4;
+            int lengthUnit = CStringEx::kNoDesignUnit;
             int delayUnit = 0;
             db->GetMatchedNetTolerances(grouped.group, lengthTolerance, lengthUnit, delayTolerance,
                                         delayUnit);
@@ -63,22 +58,22 @@ void CTimingRules::FillGroupColumns() {
                                                           delayTolerance, delayUnit, dbBaseUnit, 0))
                     .first;
         }
-        SetIfChanged(it->second, grouped.row, kTimingTolerance);
+        SetIfChanged(it->second, grouped.row, kMatchTolerance);
     }
 }
 
 // --- Column 4 ------------------------------------------------------------------------
 
-void CTimingRules::ValidateMatchSet(int row, CEdit& edit) {
+void CTimingPage::ValidateMatchSet(int row, CEdit& edit) {
     if (m_state.SelectedRowCount == 0) {
         return; // accepted as typed
     }
-    CZuzOroriDB* db = Db();
+    CZuzOroriDB* db = app::HostState().ZuzOroriDb.get();
     const std::string typed = edit.value.display;
     int number = 0;
     if (!ReadNumberText(typed, number)) {
-        Message(kInvalidMatchNet);
-        EmptyEditedCell(row, kTimingMatchSet);
+        Message(ids::IDS_INVALID_MATCH_SET);
+        EmptyEditedCell(row, kMatchSet);
         edit.accept = false;
         return;
     }
@@ -109,7 +104,7 @@ void CTimingRules::ValidateMatchSet(int row, CEdit& edit) {
     }
 
     double lengthTolerance = 0.0;
-    int lengthUnit = 4;
+    int lengthUnit = CStringEx::kNoDesignUnit;
     double delayTolerance = 0.0;
     int delayUnit = 0;
     long findStatus = zdb::kNotFound;
@@ -128,11 +123,11 @@ void CTimingRules::ValidateMatchSet(int row, CEdit& edit) {
             for (int i = 0; i < selected && emptyMaxAndTolerance; ++i) {
                 const int r = m_state.SelectedRows[static_cast<std::size_t>(i)];
                 emptyMaxAndTolerance =
-                    Cell(r, kTimingMaxLength).empty() && Cell(r, kTimingTolerance).empty();
+                    Cell(r, kMaxLength).empty() && Cell(r, kMatchTolerance).empty();
             }
         } else {
             lengthTolerance = delayTolerance = 0.0;
-            lengthUnit = 4;
+            lengthUnit = CStringEx::kNoDesignUnit;
             delayUnit = 0;
         }
     }
@@ -149,17 +144,17 @@ void CTimingRules::ValidateMatchSet(int row, CEdit& edit) {
     const CTimingUnits units = CurrentTimingUnits();
     std::string groupText;
     double groupLength = 0.0;
-    int groupLengthUnit = 4;
+    int groupLengthUnit = CStringEx::kNoDesignUnit;
     double groupDelay = 0.0;
     int groupDelayUnit = CStringEx::kNotationNone;
     CTimingValue fromRow; // kind None unless the edited row gave the maximum
     if (number != 0) {
         if (findStatus == zdb::kOk && memberCount > 0 && !memberIds.empty()) {
             std::int32_t count = 0;
-            int unit = 4;
+            int unit = CStringEx::kNoDesignUnit;
             db->GetNetMaxTraceLength(memberIds.front(), count, unit);
             if (unit < 0 || unit > 3) {
-                unit = 4;
+                unit = CStringEx::kNoDesignUnit;
             }
             double seconds = 0.0;
             int code = 0;
@@ -176,7 +171,7 @@ void CTimingRules::ValidateMatchSet(int row, CEdit& edit) {
         }
         if (groupText.empty()) {
             const CTimingValue maximum =
-                ParseMaxValue(Cell(row, kTimingMaxLength), units, /*percentAsNone=*/true);
+                ParseMaxValue(Cell(row, kMaxLength), units, /*percentAsNone=*/true);
             if (maximum.messageId != 0) {
                 Message(maximum.messageId);
                 edit.accept = false;
@@ -202,45 +197,37 @@ void CTimingRules::ValidateMatchSet(int row, CEdit& edit) {
     const std::string tolerance =
         ToleranceText(lengthTolerance, lengthUnit, delayTolerance, delayUnit, units.dbBaseUnit, 1);
 
-    for (int i = 0; i < selected; ++i) {
-        const int r = m_state.SelectedRows[static_cast<std::size_t>(i)];
-        if (r < 1 || r > m_grid.GetRowCount()) {
-            continue;
-        }
-        m_rows.SetMatchSetText(r, display);
-        m_grid.SetItem(tolerance, r, kTimingTolerance);
-        m_grid.SetItem(groupText, r, kTimingMaxLength);
-        if (CZuzOroriDBNet* net = RecordOf(r)) {
-            net->SetMaxTraceLength(groupLength, groupLengthUnit);
-            net->SetPercentManhattan(0);
-            net->SetMaxDelay(groupDelay, groupDelayUnit);
-        }
-    }
-    if (selected > 0) {
-        m_state.MarkChanged(m_grid, kTimingMatchSet);
-    }
+    m_state.ForEachSelectedNet(m_grid, [&](int r, CZuzOroriDBNet& net) {
+        m_matchSetRows.SetMatchSetText(r, display);
+        m_grid.SetItem(tolerance, r, kMatchTolerance);
+        m_grid.SetItem(groupText, r, kMaxLength);
+        net.SetMaxTraceLength(groupLength, groupLengthUnit);
+        net.SetPercentManhattan(0);
+        net.SetMaxDelay(groupDelay, groupDelayUnit);
+    });
+    m_state.MarkChanged(m_grid, kMatchSet);
 
     // The other members of the group take its maximum as well.
     const std::vector<int> affected = AffectedRows();
     if (emptyMaxAndTolerance) {
         for (int r : affected) {
-            m_grid.SetItem("", r, kTimingMaxLength);
-            m_grid.SetItem("", r, kTimingTolerance);
+            m_grid.SetItem("", r, kMaxLength);
+            m_grid.SetItem("", r, kMatchTolerance);
         }
     } else if (!groupText.empty()) {
         if (fromRow.kind != TimingKind::None) {
             CEdit commit;
             commit.value = fromRow;
             commit.lastReportedGroup = edit.lastReportedGroup;
-            CommitMax(commit, affected, kTimingMatchSet);
+            CommitMax(commit, affected, kMatchSet);
             edit.accept = edit.accept && commit.accept;
             edit.lastReportedGroup = commit.lastReportedGroup;
         } else {
             for (int r : affected) {
-                m_grid.SetItem(groupText, r, kTimingMaxLength);
+                m_grid.SetItem(groupText, r, kMaxLength);
             }
             if (!affected.empty()) {
-                m_state.MarkChanged(m_grid, kTimingMatchSet);
+                m_state.MarkChanged(m_grid, kMatchSet);
             }
         }
     }
@@ -249,12 +236,12 @@ void CTimingRules::ValidateMatchSet(int row, CEdit& edit) {
 
 // --- Column 5 ------------------------------------------------------------------------
 
-void CTimingRules::ValidateTolerance(int row, CEdit& edit) {
-    const std::string& group = Cell(row, kTimingMatchSet);
+void CTimingPage::ValidateTolerance(int row, CEdit& edit) {
+    const std::string& group = Cell(row, kMatchSet);
     const CTimingValue v = edit.value;
     if (group.empty() && !(v.kind == TimingKind::None && v.messageId == 0 && v.display.empty())) {
         // Only an empty text is no tolerance; anything else needs a group.
-        Message(kToleranceWithoutGroup);
+        Message(ids::IDS_TOLERANCE_WITHOUT_GROUP);
         edit.accept = false;
         return;
     }
@@ -266,16 +253,16 @@ void CTimingRules::ValidateTolerance(int row, CEdit& edit) {
     const CTimingUnits units = CurrentTimingUnits();
     CTimingValue maximum;
     if (v.kind != TimingKind::None) {
-        maximum = MaxForTolerance(Cell(row, kTimingMaxLength), v.kind, units);
+        maximum = MaxForTolerance(Cell(row, kMaxLength), v.kind, units);
     }
     int number = 0;
     const bool grouped = ReadNumberText(group, number) && number != 0;
 
     const std::vector<int> affected = AffectedRows();
     for (int r : affected) {
-        m_grid.SetItem(v.display, r, kTimingTolerance);
+        m_grid.SetItem(v.display, r, kMatchTolerance);
         if (v.kind != TimingKind::None) {
-            m_grid.SetItem(maximum.display, r, kTimingMaxLength);
+            m_grid.SetItem(maximum.display, r, kMaxLength);
         }
         CZuzOroriDBNet* net = RecordOf(r);
         if (!net) {
@@ -286,19 +273,20 @@ void CTimingRules::ValidateTolerance(int row, CEdit& edit) {
             net->SetMaxDelay(has ? maximum.value : 0.0,
                              has ? maximum.unit : CStringEx::kNotationNone);
             net->SetPercentManhattan(0);
-            net->SetMaxTraceLength(0, 4);
+            net->SetMaxTraceLength(0, CStringEx::kNoDesignUnit);
         } else if (v.kind == TimingKind::Length) {
             const bool has = maximum.kind == TimingKind::Length;
-            net->SetMaxTraceLength(has ? maximum.value : 0.0, has ? maximum.unit : 4);
+            net->SetMaxTraceLength(has ? maximum.value : 0.0,
+                                   has ? maximum.unit : CStringEx::kNoDesignUnit);
             net->SetPercentManhattan(0);
             net->SetMaxDelay(0, 1);
         }
     }
     if (!affected.empty()) {
-        m_state.MarkChanged(m_grid, kTimingTolerance);
+        m_state.MarkChanged(m_grid, kMatchTolerance);
     }
     if (grouped) {
-        if (CZuzOroriDB* db = Db()) {
+        if (CZuzOroriDB* db = app::HostState().ZuzOroriDb.get()) {
             const bool length = v.kind == TimingKind::Length;
             const bool delay = v.kind == TimingKind::Delay;
             db->SetMatchedNetTolerances(number, length ? v.value : 0.0, length ? v.unit : 0,

@@ -7,10 +7,6 @@
 
 namespace pages {
 
-namespace {
-constexpr int kMatchSetCol = 4;
-} // namespace
-
 void CTimingRowIndex::Invalidate() {
     m_setsGeneration = kStale;
 }
@@ -21,9 +17,9 @@ void CTimingRowIndex::EnsureMatchSets() {
     }
     m_rowsOfSet.clear();
     const int rows = m_grid.GetRowCount();
-    if (m_grid.GetColCount() >= kMatchSetCol) {
+    if (m_grid.GetColCount() >= m_col) {
         for (int r = 1; r <= rows; ++r) {
-            const std::string& text = m_grid.GetItemString(r, kMatchSetCol);
+            const std::string& text = m_grid.GetItemString(r, m_col);
             if (!text.empty()) {
                 m_rowsOfSet[text].push_back(r);
             }
@@ -36,10 +32,10 @@ void CTimingRowIndex::EnsureMatchSets() {
 
 void CTimingRowIndex::SetMatchSetText(int row, const std::string& text) {
     EnsureMatchSets();
-    if (m_grid.GetItemString(row, kMatchSetCol) == text) {
+    if (m_grid.GetItemString(row, m_col) == text) {
         return;
     }
-    m_grid.SetItem(text, row, kMatchSetCol);
+    m_grid.SetItem(text, row, m_col);
     if (!text.empty()) {
         m_rowsOfSet[text].push_back(row);
     }
@@ -63,7 +59,7 @@ void CTimingRowIndex::AppendRowsOfMatchSet(const std::string& text, std::vector<
     std::vector<int>& list = it->second;
     std::size_t kept = 0;
     for (int r : list) {
-        if (r < 1 || r > m_grid.GetRowCount() || m_grid.GetItemString(r, kMatchSetCol) != text ||
+        if (r < 1 || r > m_grid.GetRowCount() || m_grid.GetItemString(r, m_col) != text ||
             m_seen[static_cast<std::size_t>(r)] == m_read) {
             continue;
         }

@@ -15,11 +15,12 @@ namespace pages {
 
 class CTimingRowIndex {
 public:
-    explicit CTimingRowIndex(CKtGridCtrl& grid) : m_grid(grid) {}
+    // `col` is the grid's match-set column.
+    CTimingRowIndex(CKtGridCtrl& grid, int col) : m_grid(grid), m_col(col) {}
 
-    // Writes a column-4 text, keeping the match-set index in step.
+    // Writes a match-set text, keeping the index in step.
     void SetMatchSetText(int row, const std::string& text);
-    // Appends the rows whose column 4 holds exactly `text` (not empty).
+    // Appends the rows whose match set is exactly `text` (not empty).
     void AppendRowsOfMatchSet(const std::string& text, std::vector<int>& rows);
 
     // Forgets the index (the page wrote column 4 without telling).
@@ -29,6 +30,7 @@ private:
     void EnsureMatchSets();
 
     CKtGridCtrl& m_grid;
+    int m_col;
     static constexpr std::uint64_t kStale = ~std::uint64_t{0};
     std::uint64_t m_setsGeneration = kStale;
     // Rows that held the text when added; a row whose text changed since is

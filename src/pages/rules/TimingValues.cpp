@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "app/HostState.h"
+#include "dialog/LengthReader.h"
+#include "dialogs/NetPropertiesIds.h"
 #include "suite/stringex/StringEx.h"
 #include "units/UConvert.h"
 
@@ -11,38 +13,21 @@ namespace pages {
 
 namespace {
 
-constexpr unsigned kInvalidDelay = 10039;
-constexpr unsigned kLengthTooLarge = 10033;
-constexpr unsigned kInvalidTolerance = 10043;
-
-const char* const kUnitSuffixes[] = {"in", "mm", "um", "th", "?"};
-
-int DefaultUnitIndex(int defaultUnits) {
-    return defaultUnits >= 0 && defaultUnits <= 3 ? defaultUnits : 4;
-}
-
-// A length with the default-unit rule: a bare number is read again with the
-// default unit's suffix appended. The first read's status tells an empty
-// text (a clearing) from one that does not read.
+// A length with the default-unit rule of the net grids. The read's status
+// tells an empty text (a clearing) from one that does not read.
 enum class LengthRead { Read, Empty, Unreadable };
 
 LengthRead ReadLength(const std::string& text, const CTimingUnits& units, double& value,
                       int& designUnit, std::int32_t& count) {
-    CStringEx measure(text);
-    if (!measure.IsLinearMeasure(value, designUnit, CStringEx::kDomainNonNegative)) {
-        const int status = measure.GetUnitStatus();
-        if (status == CStringEx::kUnitEmpty) {
-            return LengthRead::Empty;
-        }
-        if (status != CStringEx::kUnitMissing) {
-            return LengthRead::Unreadable;
-        }
-        measure = text + kUnitSuffixes[DefaultUnitIndex(units.defaultUnits)];
-        if (!measure.IsLinearMeasure(value, designUnit, CStringEx::kDomainNonNegative)) {
-            return LengthRead::Unreadable;
-        }
+    const dialog::CLengthRead read = dialog::ReadLength(text, CStringEx::kDomainNonNegative,
+                                                        units.defaultUnits, units.dbBaseUnit);
+    if (!read.parsed) {
+        return read.unitStatus == CStringEx::kUnitEmpty ? LengthRead::Empty
+                                                        : LengthRead::Unreadable;
     }
-    measure.GetBaseUnits(count, units.dbBaseUnit);
+    value = read.value;
+    designUnit = read.designUnit;
+    count = read.count; // 0 when it does not fit the base unit's count
     return LengthRead::Read;
 }
 
@@ -79,7 +64,7 @@ CTimingValue LengthValue(const std::string& text, const CTimingUnits& units,
     // Zero, less than one base unit and more than the count holds all end
     // here: none can be stored.
     if (v.value >= 0.0 && v.count <= 0) {
-        return Refused(kLengthTooLarge);
+        return Refused(ids::IDS_LENGTH_TOO_LARGE);
     }
     v.kind = TimingKind::Length;
     v.display = LengthText(v.count, v.unit, units.dbBaseUnit);
@@ -107,6 +92,10 @@ CTimingUnits CurrentTimingUnits() {
 CTimingValue ParseMaxValue(const std::string& text, const CTimingUnits& units, bool percentAsNone) {
     CTimingValue v;
     if (ReadTime(text, v.value, v.unit)) {
+        // A delay of zero is no maximum the database keeps.
+        if (!(v.value > 0.0)) {
+            return Refused(ids::IDS_INVALID_DELAY);
+        }
         v.kind = TimingKind::Delay;
         v.display = TimeText(v.value, CStringEx::kNotationNano);
         return v;
@@ -123,7 +112,7 @@ CTimingValue ParseMaxValue(const std::string& text, const CTimingUnits& units, b
         // A percentage of zero or less is no maximum the database keeps: it
         // would show in the cell and be gone after the next fill.
         if (!read || !(percent > 0.0)) {
-            return percentAsNone ? CTimingValue{} : Refused(kInvalidDelay);
+            return percentAsNone ? CTimingValue{} : Refused(ids::IDS_INVALID_DELAY);
         }
         v.kind = TimingKind::Percent;
         v.value = percent;
@@ -131,17 +120,21 @@ CTimingValue ParseMaxValue(const std::string& text, const CTimingUnits& units, b
         v.display = PercentText(percent);
         return v;
     }
-    return LengthValue(text, units, kInvalidDelay);
+    return LengthValue(text, units, ids::IDS_INVALID_DELAY);
 }
 
 CTimingValue ParseToleranceValue(const std::string& text, const CTimingUnits& units) {
     CTimingValue v;
     if (ReadTime(text, v.value, v.unit)) {
+        // A zero tolerance is none: only an empty cell removes it.
+        if (!(v.value > 0.0)) {
+            return Refused(ids::IDS_INVALID_TOLERANCE);
+        }
         v.kind = TimingKind::Delay;
         v.display = TimeText(v.value, v.unit);
         return v;
     }
-    return LengthValue(text, units, kInvalidTolerance);
+    return LengthValue(text, units, ids::IDS_INVALID_TOLERANCE);
 }
 
 CTimingValue MaxForTolerance(const std::string& maxText, TimingKind toleranceKind,
@@ -162,7 +155,7 @@ CTimingValue MaxForTolerance(const std::string& maxText, TimingKind toleranceKin
         return v;
     }
     double length = 0.0;
-    int designUnit = 4;
+    int designUnit = CStringEx::kNoDesignUnit;
     std::int32_t count = 0;
     if (ReadLength(maxText, units, length, designUnit, count) == LengthRead::Read &&
         length != 0.0 && count > 0) {

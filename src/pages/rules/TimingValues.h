@@ -34,7 +34,8 @@ CTimingUnits CurrentTimingUnits();
 // A maximum typed into column 3: a time ("0.3ns"), a percentage of the
 // Manhattan distance ("120%", "120 %"), a length with or without a unit
 // (the default unit is appended to a bare number), or an empty text that
-// clears the maximum. Unreadable texts give "Invalid Delay value" (10039);
+// clears the maximum. Unreadable texts, and a delay or percentage of zero
+// or less, which the database would not keep, give "Invalid Delay value" (10039);
 // a length that is zero, below one base unit or too large to count gives
 // "Length value too large" (10033). With `percentAsNone` a percentage that
 // does not read is taken as no value rather than refused (the column-4 edit
@@ -43,7 +44,8 @@ CTimingValue ParseMaxValue(const std::string& text, const CTimingUnits& units,
                            bool percentAsNone = false);
 
 // A group tolerance typed into column 5: a time or a length as above; no
-// percentage. Unreadable texts give "Invalid Tolerance value" (10043).
+// percentage. Unreadable texts and a zero delay give "Invalid Tolerance
+// value" (10043); a zero length "Length value too large".
 CTimingValue ParseToleranceValue(const std::string& text, const CTimingUnits& units);
 
 // The maximum that goes with a new tolerance of `toleranceKind`, read from
