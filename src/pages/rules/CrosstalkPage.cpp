@@ -98,21 +98,23 @@ void CCrosstalkPage::MarkRulesChanged() {
 }
 
 void CCrosstalkPage::FillOwnColumns(int row, CZuzOroriDBNet& net) {
-    m_grid.SetItem({}, row, kMaxCrosstalk);
-    m_grid.SetItem({}, row, kParallelFactor);
-    if (app::HostState().ParallelRulesFromFile) {
-        return;
+    // Each cell is written once; a factor wins over a crosstalk voltage, and
+    // rules from "ParallelRules.txt" leave both empty.
+    std::string crosstalk, factorText;
+    if (!app::HostState().ParallelRulesFromFile) {
+        double volts = 0.0;
+        int notation = 0;
+        if (net.GetMaxCrosstalk(volts, notation) == 0) {
+            crosstalk = CrosstalkText(volts);
+        }
+        double factor = 0.0;
+        if (net.GetParallelRulesFactor(factor) == 0) {
+            crosstalk.clear();
+            factorText = FactorText(factor);
+        }
     }
-    double volts = 0.0;
-    int notation = 0;
-    if (net.GetMaxCrosstalk(volts, notation) == 0) {
-        m_grid.SetItem(CrosstalkText(volts), row, kMaxCrosstalk);
-    }
-    double factor = 0.0;
-    if (net.GetParallelRulesFactor(factor) == 0) {
-        m_grid.SetItem({}, row, kMaxCrosstalk);
-        m_grid.SetItem(FactorText(factor), row, kParallelFactor);
-    }
+    m_grid.SetItem(crosstalk, row, kMaxCrosstalk);
+    m_grid.SetItem(factorText, row, kParallelFactor);
 }
 
 void CCrosstalkPage::AfterResync() {
@@ -156,21 +158,26 @@ int CCrosstalkPage::Validate(int row, int col, std::string& text) {
         }
     }
     text = read.text;
+    bool written = false;
     m_state.ForEachSelectedNet(m_grid, [&](int selected, CZuzOroriDBNet& net) {
+        written = true;
         if (col == kMaxCrosstalk) {
             m_grid.SetItem(text, selected, kMaxCrosstalk);
             m_grid.SetItem({}, selected, kParallelFactor);
-            m_state.MarkChanged(m_grid, kMaxCrosstalk);
             net.SetMaxCrosstalk(read.value, read.unit);
             net.SetParallelRulesFactor(0.0);
         } else {
             m_grid.SetItem({}, selected, kMaxCrosstalk);
             m_grid.SetItem(text, selected, kParallelFactor);
-            m_state.MarkChanged(m_grid, kParallelFactor);
             net.SetMaxCrosstalk(-1.0, CStringEx::kNotationNone);
             net.SetParallelRulesFactor(read.value);
         }
     });
+    // One mark for the whole selection: the flag and the buttons are the
+    // same after the first row.
+    if (written) {
+        m_state.MarkChanged(m_grid, col);
+    }
     m_state.CountSelectedRows(m_grid);
     return 1;
 }

@@ -56,30 +56,24 @@ void COtherPage::SetUpColumns() {
 }
 
 void COtherPage::FillOwnColumns(int row, CZuzOroriDBNet& net) {
-    const int shown = GetShownColumnCount();
-    for (int col = kMaxStubLength; col <= shown; ++col) {
-        if (col != kPinCount) {
-            m_grid.SetItem({}, row, col);
-        }
-    }
-    m_grid.SetItem(std::to_string(net.GetPinCount()), row, kPinCount);
-    if (shown >= kJumpers) {
-        m_grid.SetItem(JumperText(net.JumpersAllowed()), row, kJumpers);
-    }
-    double volts = 0.0;
-    int notation = 0;
-    if (net.GetSupplyVoltage(volts, notation) == 0) {
-        m_grid.SetItem(SupplyVoltageText(volts), row, kSupplyVoltage);
-    }
-    long vias = 0;
-    if (net.GetMaxNumVias(vias) == 0) {
-        m_grid.SetItem(std::to_string(vias), row, kMaxVias);
-    }
+    // Each cell is written once, empty where the database holds no value.
     double stub = 0.0;
     int unit = 0;
-    if (net.GetMaxStubLength(stub, unit) == 0 && stub >= 0.0) {
-        m_grid.SetItem(StubLengthText(stub, unit, app::HostState().DbBaseUnit), row,
-                       kMaxStubLength);
+    const bool hasStub = net.GetMaxStubLength(stub, unit) == 0 && stub >= 0.0;
+    m_grid.SetItem(hasStub ? StubLengthText(stub, unit, app::HostState().DbBaseUnit)
+                           : std::string(),
+                   row, kMaxStubLength);
+    long vias = 0;
+    m_grid.SetItem(net.GetMaxNumVias(vias) == 0 ? std::to_string(vias) : std::string(), row,
+                   kMaxVias);
+    m_grid.SetItem(std::to_string(net.GetPinCount()), row, kPinCount);
+    double volts = 0.0;
+    int notation = 0;
+    m_grid.SetItem(net.GetSupplyVoltage(volts, notation) == 0 ? SupplyVoltageText(volts)
+                                                              : std::string(),
+                   row, kSupplyVoltage);
+    if (m_grid.GetColCount() >= kJumpers) {
+        m_grid.SetItem(JumperText(net.JumpersAllowed()), row, kJumpers);
     }
 }
 
@@ -118,9 +112,10 @@ int COtherPage::Validate(int row, int col, std::string& text) {
         return 0;
     }
     text = read.text;
+    bool written = false;
     m_state.ForEachSelectedNet(m_grid, [&](int selected, CZuzOroriDBNet& net) {
+        written = true;
         m_grid.SetItem(text, selected, col);
-        m_state.MarkChanged(m_grid, col);
         switch (col) {
         case kMaxStubLength:
             net.SetMaxStubLength(read.value, read.unit);
@@ -133,6 +128,11 @@ int COtherPage::Validate(int row, int col, std::string& text) {
             break;
         }
     });
+    // One mark for the whole selection: the flag and the buttons are the
+    // same after the first row.
+    if (written) {
+        m_state.MarkChanged(m_grid, col);
+    }
     m_state.CountSelectedRows(m_grid);
     return 1;
 }
