@@ -39,6 +39,19 @@ inline constexpr ResourceId IDC_SAME_LAYER_RULES = 1056;
 inline constexpr ResourceId IDC_ADJACENT_LAYER_RULES = 1057;
 inline constexpr ResourceId IDC_CROSSTALK_NOTE = 1064;
 inline constexpr ResourceId IDC_OTHER_GRID = 189;
+// The Crosstalk page's rule group, labels and buttons.
+inline constexpr ResourceId IDC_RULES_GROUP = 1050;
+inline constexpr ResourceId IDC_SAME_LAYER_LABEL = 1051;
+inline constexpr ResourceId IDC_ADJACENT_LAYER_LABEL = 1052;
+inline constexpr ResourceId IDC_SAME_LAYER_DELETE = 1058;
+inline constexpr ResourceId IDC_SAME_LAYER_UNDO = 1059;
+inline constexpr ResourceId IDC_SAME_LAYER_NEW = 1060;
+inline constexpr ResourceId IDC_ADJACENT_LAYER_NEW = 1061;
+inline constexpr ResourceId IDC_ADJACENT_LAYER_UNDO = 1062;
+inline constexpr ResourceId IDC_ADJACENT_LAYER_DELETE = 1063;
+// The Other page's notes beside and below its grid.
+inline constexpr ResourceId IDC_SUPPLY_VOLTAGE_NOTE = 1040;
+inline constexpr ResourceId IDC_STUB_UNITS_NOTE = 1041;
 
 // --- Controls: Delay Formulas (132) ------------------------------------------------
 inline constexpr ResourceId IDC_FORMULAS_GRID = 1018;
@@ -78,6 +91,16 @@ inline constexpr ResourceId IDS_OTHER_JUMPERS_HEADING = 146;
 // --- Strings: texts and messages ------------------------------------------------------
 inline constexpr ResourceId IDS_CROSSTALK_NOTE_TVR = 151;
 inline constexpr ResourceId IDS_CROSSTALK_NOTE = 152;
+inline constexpr ResourceId IDS_INVALID_CROSSTALK = 147;
+inline constexpr ResourceId IDS_INVALID_PARALLELISM = 148;
+inline constexpr ResourceId IDS_GAP_ALREADY_DEFINED = 149;
+inline constexpr ResourceId IDS_PARALLEL_LENGTH_INVALID = 150;
+inline constexpr ResourceId IDS_INVALID_STUB_LENGTH = 10031;
+inline constexpr ResourceId IDS_INVALID_VIAS = 10034;
+inline constexpr ResourceId IDS_INVALID_SUPPLY_VOLTAGE = 10035;
+inline constexpr ResourceId IDS_INVALID_JUMPER_CHOICE = 10190;
+inline constexpr ResourceId IDS_INVALID_GAP = 10191;
+inline constexpr ResourceId IDS_INVALID_PARALLEL_LENGTH = 10192;
 inline constexpr ResourceId IDS_NO_FORMULA_DATA = 10001;
 inline constexpr ResourceId IDS_NO_NETS_OF_TOPOLOGY = 10004;
 inline constexpr ResourceId IDS_BRANCH_INCOMPLETE = 10005;

@@ -138,6 +138,11 @@ bool CZuzOroriDlg::Save() {
         platform::MessageBox(ids::IDS_BRANCH_INCOMPLETE);
         return false;
     }
+    // A rule still being typed into a parallelism table is checked before
+    // anything is written; a refused one keeps the dialog open and changed.
+    if (!m_netRules.GetCrosstalkPage().CommitPendingRules()) {
+        return false;
+    }
     m_state.RefreshFormulaOrder();
     if (m_state.ChangeFlags[TimingChanged]) {
         if (!CheckDiffPairs(*host.ZuzOroriDb, m_state) || !CheckMatchedGroups(*host.ZuzOroriDb)) {

@@ -16,6 +16,8 @@
 #   ktsw/       the design with a project and the schematic's generic.diz
 #   cae/, cad/  the design with a project whose schematic (CAE) or layout
 #               (CAD) net-class database is the newer one
+#   rules/      the design with a project whose Config folder holds a
+#               ParallelRules.txt
 set -eu
 netprops=$1
 source=$2
@@ -29,7 +31,7 @@ export NETPROPS_CONFIG_HOME
 "$netprops" import "$source/examples/small-design.json" design >/dev/null
 "$netprops" import "$source/tests/scenarios/designs/nonets.json" nonets >/dev/null
 "$netprops" import "$source/tests/scenarios/designs/timing.json" timing >/dev/null
-for copy in invalid noprefs noclasses badclasses readonly names cae cad ktsw; do
+for copy in invalid noprefs noclasses badclasses readonly names cae cad ktsw rules; do
     cp -R design "$copy"
 done
 mkdir missing
@@ -45,5 +47,9 @@ for project in names cae cad ktsw; do
     mkdir "$project/cdb"
 done
 cp -R "$source/tests/scenarios/designs/generic.diz" ktsw/
+cp "$source/tests/scenarios/designs/names.prj" rules/design.prj
+cp "$source/tests/scenarios/designs/readonly.pcb" rules/design.pcb
+mkdir rules/Config
+printf '5th 100th\n' >rules/Config/ParallelRules.txt
 set +e
 "$netprops" script "$source/$script"

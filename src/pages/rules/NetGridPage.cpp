@@ -157,6 +157,7 @@ int CNetGridPage::OnClicked(int row, int col) {
     if (col == kClassColumn && ClassClickSelects()) {
         m_state.SelectNetsOfClass(m_grid, row);
     }
+    OnBodyClick();
     m_state.ShowSelectionStatus(m_grid);
     return 1;
 }

@@ -80,6 +80,8 @@ protected:
     // Column 1 of a body click selects the nets of its class, except where
     // column 1 is the class editor.
     virtual bool ClassClickSelects() const { return true; }
+    // A click on a body row, before the status line shows the selection.
+    virtual void OnBodyClick() {}
 
     // Whether every cell of this page's grid is display-only for the host.
     virtual bool AllStaticForHost() const;
