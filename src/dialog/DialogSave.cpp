@@ -24,7 +24,7 @@ bool CheckDiffPairs(CZuzOroriDB& db, CNetGridState& state) {
     long number = 0;
     std::string firstName;
     std::string secondName;
-    for (int first = 1; db.GetNextDiffPair(pair, number, firstName, secondName, first) == 0;
+    for (int first = 1; db.GetNextDiffPair(pair, number, firstName, secondName, first) == zdb::kOk;
          first = 0) {
         if (firstName.empty() || secondName.empty()) {
             db.DeleteDiffPair(number);
@@ -32,8 +32,8 @@ bool CheckDiffPairs(CZuzOroriDB& db, CNetGridState& state) {
         }
         CZuzOroriDBNet net1;
         CZuzOroriDBNet net2;
-        if (db.GetNetByPCBNetName(firstName, net1) != 0 ||
-            db.GetNetByPCBNetName(secondName, net2) != 0) {
+        if (db.GetNetByPCBNetName(firstName, net1) != zdb::kOk ||
+            db.GetNetByPCBNetName(secondName, net2) != zdb::kOk) {
             continue;
         }
         bool firstChanged = false;
@@ -51,7 +51,7 @@ bool CheckDiffPairs(CZuzOroriDB& db, CNetGridState& state) {
         state.ChangeFlags[DelayFormulasChanged] = true;
         if (!asked) {
             asked = true;
-            if (platform::MessageBox(10054, platform::MbButtons::OKCancel) ==
+            if (platform::MessageBox(ids::IDS_PAIRS_BECOME_CUSTOM, platform::MbButtons::OKCancel) ==
                 platform::MbResult::Cancel) {
                 return false;
             }
@@ -70,10 +70,10 @@ bool CheckMatchedGroups(CZuzOroriDB& db) {
     int delayUnit = 0;
     long members = 0;
     for (int first = 1; db.GetNextMatchedNet(group, number, lengthTolerance, lengthUnit,
-                                             delayTolerance, delayUnit, members, first) == 0;
+                                             delayTolerance, delayUnit, members, first) == zdb::kOk;
          first = 0) {
         if (members < 2) {
-            platform::MessageBox(10055);
+            platform::MessageBox(ids::IDS_ONE_NET_GROUPS);
             return false;
         }
     }
@@ -92,14 +92,15 @@ void CreateNewNetClasses(CNetGridState& state, const CHostCallbacks& callbacks,
         if (result == 0) {
             created = true;
         } else if (result != CNetClassDB::kStatusExists && name != "(Default)") {
-            platform::MessageBox(FormatText(platform::LoadString(10056), {name}));
+            platform::MessageBox(
+                FormatText(platform::LoadString(ids::IDS_NEW_CLASS_FAILED), {name}));
         }
     }
     if (!created) {
         return;
     }
-    if (host.NetClassDb->Save(nullptr) != 0) {
-        platform::MessageBox(10057);
+    if (host.NetClassDb->Save(nullptr) != CNetClassDB::kStatusOk) {
+        platform::MessageBox(ids::IDS_CLASS_DB_NOT_SAVED);
     } else {
         callHost(callbacks.netClassChanged);
     }
@@ -113,7 +114,7 @@ bool CZuzOroriDlg::Save() {
         return false;
     }
     if (host.ReadOnly) {
-        platform::MessageBox(10053);
+        platform::MessageBox(ids::IDS_READ_ONLY);
         return true;
     }
     if (m_callbacks.saveDesignData) {
@@ -129,7 +130,7 @@ bool CZuzOroriDlg::Save() {
         }
     }
     if (m_state.BranchInProgress) {
-        platform::MessageBox(10005);
+        platform::MessageBox(ids::IDS_BRANCH_INCOMPLETE);
         return false;
     }
     m_state.RefreshFormulaOrder();
@@ -142,7 +143,7 @@ bool CZuzOroriDlg::Save() {
         CallHost(m_callbacks.close);
         return true;
     }
-    SetStatusText(platform::LoadString(10077));
+    SetStatusText(platform::LoadString(ids::IDS_SAVING));
     if (m_state.ChangeFlags[ParallelRulesChanged]) {
         m_netRules.GetCrosstalkPage().SaveParallelRules();
     }
@@ -152,20 +153,20 @@ bool CZuzOroriDlg::Save() {
             host.ZuzOroriDb->SaveFdb(host.FormulaEngine);
         }
     }
-    SetStatusText(platform::LoadString(10078));
+    SetStatusText(platform::LoadString(ids::IDS_SAVED));
     if (m_state.ChangeFlags[NetClassChanged]) {
         CreateNewNetClasses(m_state, m_callbacks,
                             [this](const std::function<void()>& f) { CallHost(f); });
     }
     // A database file that could not be written is no saved state: the
     // dialog stays open and changed, and the user learns why.
-    if (host.ZuzOroriDb->Save(nullptr) != 0) {
+    if (host.ZuzOroriDb->Save(nullptr) != zdb::kOk) {
         SetStatusText({});
-        platform::MessageBox(
-            FormatText(platform::LoadString(10090), {host.ZuzOroriDb->GetLastErrorText()}));
+        platform::MessageBox(FormatText(platform::LoadString(ids::IDS_DATABASE_NOT_SAVED),
+                                        {host.ZuzOroriDb->GetLastErrorText()}));
         return false;
     }
-    SetStatusText(platform::LoadString(10078));
+    SetStatusText(platform::LoadString(ids::IDS_SAVED));
     ShowUnchanged();
     m_state.ClearChangeFlags();
     m_state.SelectedRowCount = 0;
@@ -176,7 +177,7 @@ void CZuzOroriDlg::OnOK() {
     if (m_released || !Save()) {
         return;
     }
-    const bool schematicHost = app::HostState().HostMode == "-KTSW";
+    const bool schematicHost = m_state.Host.schematicHost;
     if (schematicHost) {
         CallHost(m_callbacks.apply);
         CallHost(m_callbacks.close);
@@ -210,7 +211,7 @@ void CZuzOroriDlg::OnCancel() {
         return;
     }
     auto& host = app::HostState();
-    if (IsWindow() && host.HostMode == "-KTSW") {
+    if (IsWindow() && m_state.Host.schematicHost) {
         StorePlacement();
     }
     if (m_state.ChangeFlags[DelayFormulasChanged]) {
@@ -274,17 +275,17 @@ void CZuzOroriDlg::RestoreFromWorkingCopy() {
     host.ZuzOroriDb->Close();
     platform::MoveFileReplace(host.WorkingCopyPath, host.ZuzOroriDbPath);
     const long status = host.ZuzOroriDb->Load(host.ZuzOroriDbPath.c_str(), 0);
-    if (status != 0) {
-        platform::MessageBox(status == 110                              ? 10012u
-                             : status == static_cast<long>(0x80040005L) ? 10013u
-                                                                        : 10062u);
+    if (status != zdb::kOk) {
+        platform::MessageBox(status == zdb::kLoaderFailed      ? ids::IDS_LOADER_FAILED
+                             : status == zdb::kInvalidDatabase ? ids::IDS_DATABASE_INVALID
+                                                               : ids::IDS_RELOAD_FAILED);
         host.ZuzOroriDb.reset();
         return;
     }
     if (host.FormulaEngine) {
         int cells = 0;
-        if (host.ZuzOroriDb->LoadFdb(host.FormulaEngine, cells) != 0) {
-            platform::MessageBox(10063);
+        if (host.ZuzOroriDb->LoadFdb(host.FormulaEngine, cells) != zdb::kOk) {
+            platform::MessageBox(ids::IDS_FORMULAS_NOT_RELOADED);
             return;
         }
     }

@@ -7,6 +7,7 @@
 #include "components/db/ZuzOroriDB.h"
 #include "components/grid/GridCtrl.h"
 #include "dialog/TextFormat.h"
+#include "dialogs/NetPropertiesIds.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "project/ProjectSettings.h"
@@ -27,35 +28,6 @@ std::string Lower(std::string s) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return s;
-}
-
-// Passes over many rows touch each row's record and then its net's data, and
-// once the rows are sorted both lie all over memory. Asking for the record a
-// few rows ahead, and for its net's data (through the record, by then at hand)
-// a few rows nearer, keeps those waits overlapping. rowAt(i) is the grid row
-// of step i of the pass, count its length.
-constexpr int kRecordAhead = 16;
-constexpr int kNetAhead = 8;
-
-template <class RowAt> void PrefetchAhead(const CKtGridCtrl& grid, int i, int count, RowAt rowAt) {
-    if (i + kRecordAhead < count) {
-        __builtin_prefetch(grid.GetItemUserData(rowAt(i + kRecordAhead)));
-    }
-    if (i + kNetAhead < count) {
-        if (const auto* net =
-                static_cast<const CZuzOroriDBNet*>(grid.GetItemUserData(rowAt(i + kNetAhead)))) {
-            net->Prefetch();
-        }
-    }
-}
-
-// A message box shown from inside a grid callback: the grid validates
-// nothing while it is up.
-void GridMessage(CKtGridCtrl& grid, const std::string& text,
-                 platform::MbIcon icon = platform::MbIcon::None) {
-    grid.IgnoreValidation(1);
-    platform::MessageBox(text, platform::MbButtons::OK, icon);
-    grid.IgnoreValidation(0);
 }
 
 std::string ProjectNetClassSync() {
@@ -80,6 +52,12 @@ long DatabaseNetCount() {
 
 } // namespace
 
+void GridMessage(CKtGridCtrl& grid, const std::string& text, platform::MbIcon icon) {
+    grid.IgnoreValidation(1);
+    platform::MessageBox(text, platform::MbButtons::OK, icon);
+    grid.IgnoreValidation(0);
+}
+
 void ReserveRows(CKtGridCtrl& grid, int rows) {
     // Adding the last row first makes the grid grow once; growing it row by
     // row as the cells are set costs time with the square of the rows.
@@ -89,13 +67,12 @@ void ReserveRows(CKtGridCtrl& grid, int rows) {
 }
 
 CGridRestrictions RestrictionsForHost() {
-    const auto& host = app::HostState();
+    const CHostTraits traits = TraitsForHost();
     CGridRestrictions r;
-    r.netNamesStatic =
-        !((host.HostMode == "-KTSW" || host.HostMode == "-GENDB") && host.NetNamesEditable);
-    r.onlyNetOrderEditable = host.HostMode == "-NAVA" || host.HostMode == "-ORMA";
-    r.tvrStatic = app::HostModeIsTvr(host.HostMode);
-    r.jumpersColumn = host.HostMode == "-NAVA" || host.HostMode == "-NAVAPLUS";
+    r.netNamesStatic = !(traits.netNamesMayBeEditable && app::HostState().NetNamesEditable);
+    r.onlyNetOrderEditable = traits.onlyNetOrderEditable;
+    r.tvrStatic = traits.tvrHost;
+    r.jumpersColumn = traits.jumpersColumn;
     return r;
 }
 
@@ -181,7 +158,7 @@ CKtGridCtrl* CNetGridState::GetGrid(NetPage page) const {
 
 INetGridPage* CNetGridState::FindPage(const CKtGridCtrl& grid) const {
     for (INetGridPage* p : m_pages) {
-        if (p && (p->GetGrid() == &grid || p->IsParallelRuleGrid(grid))) {
+        if (p && (p->GetGrid() == &grid || p->OwnsGrid(grid))) {
             return p;
         }
     }
@@ -223,8 +200,11 @@ void CNetGridState::SetOtherResyncFlags(NetPage except) {
 
 int CNetGridState::MarkChanged(CKtGridCtrl& grid, int col) {
     INetGridPage* page = FindPage(grid);
-    if (page && page->IsParallelRuleGrid(grid)) {
-        ChangeFlags[ParallelRulesChanged] = true;
+    if (page && page->GetGrid() != &grid) {
+        const ChangeFlag flag = page->GetOwnedGridChangeFlag();
+        if (flag < kChangeFlagCount) {
+            ChangeFlags[flag] = true;
+        }
     } else if (page) {
         if (col == 1) {
             ChangeFlags[NetClassChanged] = true;
@@ -254,8 +234,9 @@ int CNetGridState::CountSelectedRows(CKtGridCtrl& grid) {
 
 void CNetGridState::ShowSelectionStatus(CKtGridCtrl& grid) {
     const int count = CountSelectedRows(grid);
-    const std::string noun = platform::LoadString(count == 1 ? 10069 : 10070);
-    m_shell.SetStatusText(FormatText(platform::LoadString(10071), {std::to_string(count), noun}));
+    const std::string noun = platform::LoadString(count == 1 ? ids::IDS_NET : ids::IDS_NETS);
+    m_shell.SetStatusText(
+        FormatText(platform::LoadString(ids::IDS_SELECTION_COUNT), {std::to_string(count), noun}));
 }
 
 void CNetGridState::FillRow(INetGridPage& page, int row, CZuzOroriDBNet& net) {
@@ -267,9 +248,6 @@ void CNetGridState::FillRow(INetGridPage& page, int row, CZuzOroriDBNet& net) {
     const std::string className = net.GetNetClass();
     grid->SetItem(className, row, 1);
     grid->SetItemUserData(row, &net);
-    if (page.GetNetPage() == NetPage::NetOrder) {
-        InsertClassName(className);
-    }
     page.FillOwnColumns(row, net);
 }
 
@@ -320,16 +298,9 @@ void CNetGridState::SortByColumn(INetGridPage& page, int col) {
     const int slot = SortSlot(page.GetNetPage());
     SortDirection[slot] = !SortDirection[slot];
     const int order = SortDirection[slot] ? 1 : 0;
-    std::vector<int> rest;
-    int stand = 0;
-    if (page.GetNetPage() == NetPage::NetOrder || page.GetNetPage() == NetPage::Crosstalk) {
-        rest = {1, 2, 4};
-        stand = 3;
-    } else {
-        rest = {2, 1, 3, 4, 5};
-        stand = 6;
-    }
-    std::replace(rest.begin(), rest.end(), col, stand);
+    CSortKeys keys = page.GetSortKeys();
+    std::vector<int>& rest = keys.rest;
+    std::replace(rest.begin(), rest.end(), col, keys.standIn);
     grid->ClearSortInfoArray();
     grid->SetSortInfoArrayKey(col, 1, order, 0);
     for (int key : rest) {
@@ -340,7 +311,7 @@ void CNetGridState::SortByColumn(INetGridPage& page, int col) {
     grid->MultiKeySortItems();
 
     SetOtherResyncFlags(page.GetNetPage());
-    if (page.GetNetPage() != NetPage::NetOrder) {
+    if (page.ScrollsToTopAfterSort()) {
         grid->SetTopRow(1);
     }
     if (haveName) {
@@ -356,7 +327,7 @@ void CNetGridState::SortByColumn(INetGridPage& page, int col) {
 }
 
 void CNetGridState::SelectNetsOfClass(CKtGridCtrl& grid, int row) {
-    m_shell.SetStatusText(platform::LoadString(10072));
+    m_shell.SetStatusText(platform::LoadString(ids::IDS_SELECTING_CLASS));
     grid.SelectAllItems(0);
     const std::string className = grid.GetItemString(row, 1);
     for (int r = 1; r <= grid.GetRowCount(); ++r) {
@@ -451,57 +422,50 @@ int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className
         return id >= 0 && static_cast<size_t>(id) < selectedIds.size() &&
                selectedIds[static_cast<size_t>(id)];
     };
-    auto selectedRow = [&](int k) { return SelectedRows[static_cast<size_t>(k)]; };
-    for (int i = 0; i < count; ++i) {
-        PrefetchAhead(grid, i, count, selectedRow);
-        const int row = SelectedRows[i];
-        CZuzOroriDBNet* net = RecordOf(grid, row);
-        if (!net) {
-            continue;
-        }
+    const bool partnersAgree = ForEachSelectedNet(grid, [&](int row, CZuzOroriDBNet& net) {
         CZuzOroriDBNet other;
-        if (host.ZuzOroriDb->FindDiffPairOtherNet(net->GetId(), other) != 0) {
-            continue;
+        if (host.ZuzOroriDb->FindDiffPairOtherNet(net.GetId(), other) != zdb::kOk) {
+            return true;
         }
         if (isSelected(other.GetId())) {
-            continue;
+            return true;
         }
         const std::string otherClass = other.GetNetClass();
         if (otherClass != className) {
-            GridMessage(grid, FormatText(platform::LoadString(10064),
-                                         {net->GetPCBNetName(), other.GetPCBNetName()}));
+            GridMessage(grid, FormatText(platform::LoadString(ids::IDS_PAIR_KEEPS_CLASS),
+                                         {net.GetPCBNetName(), other.GetPCBNetName()}));
             grid.SetItem(otherClass, row, 1);
-            return 0;
+            return false;
         }
+        return true;
+    });
+    if (!partnersAgree) {
+        return 0;
     }
 
     if (isNew) {
         const std::string sync = ReadNetClassSync();
-        if (host.HostMode == "-KTSW" && sync == "CAD") {
-            GridMessage(grid, platform::LoadString(10066), platform::MbIcon::Error);
+        if (Host.schematicHost && sync == "CAD") {
+            GridMessage(grid, platform::LoadString(ids::IDS_CLASS_DB_NEWER_IN_PCB),
+                        platform::MbIcon::Error);
             return 0;
         }
-        if (host.HostMode != "-KTSW" && sync == "CAE") {
-            GridMessage(grid, platform::LoadString(10067), platform::MbIcon::Error);
+        if (!Host.schematicHost && sync == "CAE") {
+            GridMessage(grid, platform::LoadString(ids::IDS_CLASS_DB_NEWER_IN_SCHEMATIC),
+                        platform::MbIcon::Error);
             return 0;
         }
         InsertClassName(className);
-        GridMessage(grid, platform::LoadString(10065));
+        GridMessage(grid, platform::LoadString(ids::IDS_ADDING_CLASS));
         ChangeFlags[NetClassChanged] = true;
     }
 
     bool changed = false;
-    for (int i = 0; i < count; ++i) {
-        PrefetchAhead(grid, i, count, selectedRow);
-        const int row = SelectedRows[i];
-        CZuzOroriDBNet* net = RecordOf(grid, row);
-        if (!net) {
-            continue;
-        }
+    ForEachSelectedNet(grid, [&](int row, CZuzOroriDBNet& net) {
         changed = true;
-        net->SetNetClass(className);
+        net.SetNetClass(className);
         grid.SetItem(className, row, 1);
-    }
+    });
     // Marked once for all rows: marking shows the dialog's changed state,
     // which the same flag gives whatever the number of rows.
     if (changed) {
@@ -528,9 +492,9 @@ int CNetGridState::RenameNet(CKtGridCtrl& grid, int row, const std::string& newN
         return 0;
     }
     CZuzOroriDBNet existing;
-    if (host.ZuzOroriDb->GetNetByPCBNetName(newName, existing) == 0 &&
+    if (host.ZuzOroriDb->GetNetByPCBNetName(newName, existing) == zdb::kOk &&
         existing.GetId() != net->GetId()) {
-        GridMessage(grid, platform::LoadString(10068));
+        GridMessage(grid, platform::LoadString(ids::IDS_NET_NAME_EXISTS));
         return 0;
     }
     if (newName == net->GetPCBNetName()) {
@@ -538,7 +502,7 @@ int CNetGridState::RenameNet(CKtGridCtrl& grid, int row, const std::string& newN
     }
     // A name the database cannot hold (an empty one) is refused before
     // anything is marked, so the grid never shows a name the net lacks.
-    if (host.ZuzOroriDb->RenameNet(net->GetId(), newName) != 0) {
+    if (host.ZuzOroriDb->RenameNet(net->GetId(), newName) != zdb::kOk) {
         return 0;
     }
     MarkChanged(grid, 2);
@@ -556,7 +520,7 @@ int CNetGridState::FindNet(const std::string& pattern, FindScope scope) {
         return 0;
     }
     if (BranchInProgress) {
-        platform::MessageBox(10005);
+        platform::MessageBox(ids::IDS_BRANCH_INCOMPLETE);
         return 0;
     }
     RefreshFormulaOrder();
@@ -580,7 +544,7 @@ int CNetGridState::FindNet(const std::string& pattern, FindScope scope) {
         }
         int show = r;
         if (rules) {
-            RefreshPinLists(r);
+            ShowNetDetails(r);
             position = r;
         } else {
             position = r;
@@ -612,22 +576,24 @@ void CNetGridState::RefreshFormulaOrder() {
 
 void CNetGridState::PushNetOrder() {}
 
-void CNetGridState::RefreshPinLists(int row) {
-    if (INetGridPage* page = GetPage(NetPage::NetOrder)) {
-        page->RefreshPinLists(row);
+void CNetGridState::ShowNetDetails(int row) {
+    for (INetGridPage* page : m_pages) {
+        if (page) {
+            page->ShowNetDetails(row);
+        }
     }
 }
 
 int CNetGridState::OnLButtonHit(CKtGridCtrl& grid, int row, int /*col*/, int row2, int /*col2*/,
                                 unsigned keyFlags) {
-    if (keyFlags == 0x10 || keyFlags == 0x02 || row == 0) {
+    if (keyFlags == MK_MBUTTON || keyFlags == MK_RBUTTON || row == 0) {
         return 1;
     }
     if (BranchInProgress) {
-        GridMessage(grid, platform::LoadString(10005));
+        GridMessage(grid, platform::LoadString(ids::IDS_BRANCH_INCOMPLETE));
         return 0;
     }
-    if (keyFlags == 0x08 || keyFlags == 0x04 || row != row2) {
+    if (keyFlags == MK_CONTROL || keyFlags == MK_SHIFT || row != row2) {
         ShowSelectionStatus(grid);
     }
     RefreshFormulaOrder();
@@ -661,21 +627,16 @@ void CNetGridState::ShowPage(INetGridPage& page) {
     const int count = std::min<int>(SelectedRowCount, static_cast<int>(SelectedRows.size()));
     for (int i = 0; i < count; ++i) {
         grid->SetItemSelected(SelectedRows[i], -1, 1);
-        if (page.GetNetPage() == NetPage::NetOrder) {
-            page.RefreshPinLists(SelectedRows[i]);
-        }
     }
+    page.OnShown();
     grid->SetTopRow(SharedTopRow);
     grid->LockUpdate(oldLock);
     grid->Redraw();
     grid->AdjustColumnWidths();
 }
 
-void CNetGridState::LeavePage(INetGridPage& page) {
+void CNetGridState::LeavePage(INetGridPage& /*page*/) {
     PreviousGrid = ActiveGrid;
-    if (page.GetNetPage() == NetPage::NetOrder) {
-        RefreshFormulaOrder();
-    }
 }
 
 } // namespace dialog

@@ -6,17 +6,20 @@
 // is shown after another page changed the order. One instance per dialog;
 // the pages reach it through the pointer they are built with, because the
 // grid callbacks receive only the grid.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "dialog/HostTraits.h"
 #include "dialog/NetNameIndex.h"
+#include "dialog/RowPrefetch.h"
+#include "platform/MessageBox.h"
 
-class CKtGridCtrl;
 class CKtGridComboList;
-class CZuzOroriDBNet;
 
 namespace dialog {
 
@@ -54,7 +57,16 @@ public:
     virtual void ShowUnchanged() = 0;
 };
 
-// What the shared operations need of a page that shows a grid.
+// The header sort of a page: after the clicked column, the keys `rest` in
+// their order, with the clicked column's place among them taken by `standIn`.
+struct CSortKeys {
+    std::vector<int> rest;
+    int standIn = 0;
+};
+
+// What the shared operations need of a page that shows a grid. The shared
+// code never asks which page it serves: what differs between pages is asked
+// of the page through these calls.
 class INetGridPage {
 public:
     virtual ~INetGridPage() = default;
@@ -65,13 +77,20 @@ public:
     // user data are set already.
     virtual void FillOwnColumns(int /*row*/, CZuzOroriDBNet& /*net*/) {}
     // After a resync filled the rows: columns that come from elsewhere in the
-    // database (pairs and groups of the Timing page, the rule tables of the
-    // Crosstalk page).
+    // database (pairs and groups, rule tables).
     virtual void AfterResync() {}
-    // The Net Order page's pin lists for one row (0: empty them).
-    virtual void RefreshPinLists(int /*row*/) {}
-    // The Crosstalk page's two parallelism-rule grids.
-    virtual bool IsParallelRuleGrid(const CKtGridCtrl& /*grid*/) const { return false; }
+    // After ShowPage selected the shared selection's rows in the page's grid.
+    virtual void OnShown() {}
+    // The net a find or a host's pick shows alone (0: none), for pages that
+    // show details of one net beside their grid.
+    virtual void ShowNetDetails(int /*row*/) {}
+    // Grids of the page besides its net grid, and the change flag an edit in
+    // one of them sets.
+    virtual bool OwnsGrid(const CKtGridCtrl& /*grid*/) const { return false; }
+    virtual ChangeFlag GetOwnedGridChangeFlag() const { return kChangeFlagCount; }
+    // The keys of a header sort, and whether the sort shows row 1 again.
+    virtual CSortKeys GetSortKeys() const { return {{2, 1, 3, 4, 5}, 6}; }
+    virtual bool ScrollsToTopAfterSort() const { return true; }
 };
 
 // Which cells the host and the start-up leave editable.
@@ -118,6 +137,7 @@ public:
     int FindPositionRules = 0;
     int FindPositionFormulas = 0;
     std::array<bool, 4> SortDirection{true, true, true, true};
+    CHostTraits Host;
     CGridRestrictions Restrictions;
 
     bool AnyChangeFlag() const;
@@ -143,6 +163,11 @@ public:
     int RenameNet(CKtGridCtrl& grid, int row, const std::string& newName);
     int FindNet(const std::string& pattern, FindScope scope);
     bool NetIsSelected(long netId, CKtGridCtrl& grid) const;
+    // Calls apply(row, net) for each row of the shared selection that has a
+    // record, in selection order, prefetching the rows ahead. An apply that
+    // returns bool stops the pass with false; ForEachSelectedNet then
+    // returns false.
+    template <class Apply> bool ForEachSelectedNet(CKtGridCtrl& grid, Apply&& apply);
     // The net ids of the selected rows, for checks that ask NetIsSelected for
     // many nets at once.
     // The selected rows' net ids as a set: element id is true.
@@ -158,7 +183,8 @@ public:
     // places that need a refresh call them already.
     void RefreshFormulaOrder();
     void PushNetOrder();
-    void RefreshPinLists(int row);
+    // Tells every page which net is shown alone (0: none).
+    void ShowNetDetails(int row);
 
     // The shared grid callbacks of the four net-rules grids.
     int OnLButtonHit(CKtGridCtrl& grid, int row, int col, int row2, int col2, unsigned keyFlags);
@@ -175,11 +201,37 @@ private:
     CNetNameIndexes m_nameIndexes;
 };
 
+template <class Apply> bool CNetGridState::ForEachSelectedNet(CKtGridCtrl& grid, Apply&& apply) {
+    const int count = std::min<int>(SelectedRowCount, static_cast<int>(SelectedRows.size()));
+    auto rowAt = [this](int k) { return SelectedRows[static_cast<size_t>(k)]; };
+    for (int i = 0; i < count; ++i) {
+        PrefetchAhead(grid, i, count, rowAt);
+        const int row = rowAt(i);
+        CZuzOroriDBNet* net = RecordOf(grid, row);
+        if (!net) {
+            continue;
+        }
+        if constexpr (std::is_same_v<std::invoke_result_t<Apply&, int, CZuzOroriDBNet&>, bool>) {
+            if (!apply(row, *net)) {
+                return false;
+            }
+        } else {
+            apply(row, *net);
+        }
+    }
+    return true;
+}
+
 // Loads the project's net-class database state ("Sync", "CAE", "CAD") for
 // ApplyNetClass; replaceable by tests and by hosts without a project file.
 using NetClassSyncReader = std::string (*)();
 void SetNetClassSyncReader(NetClassSyncReader reader); // null: the project file
 std::string ReadNetClassSync();
+
+// A message box shown from inside a grid callback: the grid validates
+// nothing while it is up.
+void GridMessage(CKtGridCtrl& grid, const std::string& text,
+                 platform::MbIcon icon = platform::MbIcon::None);
 
 // Makes the grid hold at least `rows` rows before a fill sets their cells.
 void ReserveRows(CKtGridCtrl& grid, int rows);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/HostMessages.h"
 #include "app/HostState.h"
 #include "components/db/ZuzOroriDB.h"
 #include "dialog/Geometry.h"
@@ -16,29 +17,6 @@
 #include "suite/dialoglib/WaitCursor.h"
 
 namespace dialog {
-
-std::string HelpFileForHost(const std::string& hostMode) {
-    if (hostMode == "-NAVA" || hostMode == "-NAVAPLUS") {
-        return "zuzorori_nava.hlp";
-    }
-    if (hostMode == "-ORMA" || hostMode == "-ORMAPLUS") {
-        return "zuzorori_orma.hlp";
-    }
-    return "zuzorori.hlp";
-}
-
-UINT IconForHost(const std::string& hostMode) {
-    if (hostMode == "-NAVA" || hostMode == "-NAVAPLUS") {
-        return 2164;
-    }
-    if (hostMode == "-ORMA" || hostMode == "-ORMAPLUS") {
-        return 177;
-    }
-    if (hostMode == "-REPLAN") {
-        return 178;
-    }
-    return 128;
-}
 
 CZuzOroriDlg::CZuzOroriDlg(CWnd* pParent)
     : CKTDialog(IDD_NET_PROPERTIES, pParent), m_state(*this), m_netRules(m_state),
@@ -61,16 +39,16 @@ CZuzOroriDlg::CZuzOroriDlg(CWnd* pParent)
         OnHelpRequest(reinterpret_cast<const HELPINFO*>(lParam));
         return LRESULT{1};
     });
-    SetMessageHandler(RegisterWindowMessage("NETPROP_FLAT_NET_SELECT_EVENT"),
+    SetMessageHandler(RegisterWindowMessage(app::kFlatNetSelectEvent),
                       [this](WPARAM, LPARAM lParam) {
                           SelectNetByName(reinterpret_cast<const char*>(lParam));
                           return LRESULT{0};
                       });
     // Selecting by a connectivity-database name or number is received and
     // selects nothing: those names are not the grid's.
-    SetMessageHandler(RegisterWindowMessage("NETPROP_CDB_NET_SELECT_EVENT"),
+    SetMessageHandler(RegisterWindowMessage(app::kCdbNetSelectEvent),
                       [](WPARAM, LPARAM) { return LRESULT{0}; });
-    SetMessageHandler(RegisterWindowMessage("NETPROP_CDB_NETNUM_SELECT_EVENT"),
+    SetMessageHandler(RegisterWindowMessage(app::kCdbNetNumSelectEvent),
                       [](WPARAM, LPARAM) { return LRESULT{0}; });
 }
 
@@ -95,7 +73,10 @@ bool CZuzOroriDlg::OnInitDialog() {
     CWaitCursor wait;
     host.ClosePending = false;
 
-    m_icon = IconForHost(host.HostMode);
+    // What the host switch decides is decided here, once: the pages and the
+    // save read it from the shared state.
+    m_state.Host = TraitsForHost();
+    m_icon = m_state.Host.icon;
     SetIcon(m_icon, true);
     SetIcon(m_icon, false);
     if (auto* cancel = GetDlgItemAs<CButton>(IDCANCEL)) {
@@ -129,7 +110,7 @@ bool CZuzOroriDlg::OnInitDialog() {
     const int oldLock = netOrder ? netOrder->LockUpdate(1) : 0;
     FillNetOrderGrid();
     if (m_listedCount == 0) {
-        platform::MessageBox(10015);
+        platform::MessageBox(ids::IDS_NO_NETS);
         ReleaseDialogData();
         if (m_mainDialogSlot) {
             *m_mainDialogSlot = nullptr;
@@ -152,11 +133,11 @@ bool CZuzOroriDlg::OnInitDialog() {
     }
     m_state.BranchInProgress = false;
     if (auto* help = GetDlgItemAs<CButton>(IDC_HELP_BUTTON)) {
-        help->SetIcon(166, 21, 21);
+        help->SetIcon(ids::IDI_HELP, 21, 21);
     }
     ShowUnchanged();
     if (CWnd* units = GetDlgItem(IDC_UNITS)) {
-        units->EnableWindow(!(host.ReadOnly || app::HostModeIsTvr(host.HostMode)));
+        units->EnableWindow(!(host.ReadOnly || m_state.Host.tvrHost));
     }
     m_state.SkipNextValidation = false;
     SetUpLayout();
@@ -177,7 +158,7 @@ void CZuzOroriDlg::FillNetOrderGrid() {
     bool first = true;
     for (int i = 1; i <= m_listedCount;) {
         auto record = std::make_unique<CZuzOroriDBNet>();
-        if (host.ZuzOroriDb->GetNextNet(*record, first ? 1 : 0) != 0) {
+        if (host.ZuzOroriDb->GetNextNet(*record, first ? 1 : 0) != zdb::kOk) {
             // The rows filled so far stay; the count follows them.
             m_listedCount = i - 1;
             break;
@@ -216,7 +197,7 @@ void CZuzOroriDlg::SetUpUnits() {
     auto& host = app::HostState();
     if (host.DbBaseUnit == 2 && host.ZuzOroriDb) {
         int baseUnit = 2;
-        if (host.ZuzOroriDb->GetZuzOroriDBBaseUnit(baseUnit) == 0) {
+        if (host.ZuzOroriDb->GetZuzOroriDBBaseUnit(baseUnit) == zdb::kOk) {
             host.DbBaseUnit = baseUnit;
         }
     }
@@ -252,7 +233,7 @@ void CZuzOroriDlg::SetUpLayout() {
 }
 
 void CZuzOroriDlg::RestorePlacement() {
-    if (app::HostState().HostMode == "-KTSW") {
+    if (m_state.Host.schematicHost) {
         RestoreGeometry(*this, "Net Properties", nullptr, true);
         return;
     }
@@ -267,7 +248,7 @@ void CZuzOroriDlg::RestorePlacement() {
 }
 
 void CZuzOroriDlg::StorePlacement() {
-    if (app::HostState().HostMode == "-KTSW") {
+    if (m_state.Host.schematicHost) {
         StoreGeometry(*this, "Net Properties", nullptr);
     }
 }
@@ -316,7 +297,7 @@ void CZuzOroriDlg::ShowUnchanged() {
 
 void CZuzOroriDlg::OnHelpRequest(const HELPINFO* /*info*/) {
     auto& host = app::HostState();
-    platform::HelpOpenContext(host.LibraryFolder + HelpFileForHost(host.HostMode), kHelpContext);
+    platform::HelpOpenContext(host.LibraryFolder + m_state.Host.helpFile, kHelpContext);
     m_helpOpened = true;
 }
 
@@ -337,19 +318,19 @@ void CZuzOroriDlg::SelectNetByName(const char* name) {
     }
     m_state.ShowSelectionStatus(*grid);
     if (m_state.SelectedRowCount == 1 && !m_state.SelectedRows.empty()) {
-        m_state.RefreshPinLists(m_state.SelectedRows.front());
+        m_state.ShowNetDetails(m_state.SelectedRows.front());
     } else {
-        m_state.RefreshPinLists(0);
+        m_state.ShowNetDetails(0);
     }
 }
 
 void CZuzOroriDlg::OnDestroy() {
     auto& host = app::HostState();
     if (m_helpOpened) {
-        platform::HelpQuit(host.LibraryFolder + HelpFileForHost(host.HostMode));
+        platform::HelpQuit(host.LibraryFolder + m_state.Host.helpFile);
         m_helpOpened = false;
     }
-    if (host.HostMode == "-KTSW") {
+    if (m_state.Host.schematicHost) {
         StoreGeometry(*this, "Net Properties", nullptr);
     } else if (PlacementStoreInstalled()) {
         StoreDialogPlacement(*this);

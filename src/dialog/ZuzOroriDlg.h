@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dialog/NetGridState.h"
+#include "dialogs/NetPropertiesIds.h"
 #include "pages/formulas/DelayFormulasPage.h"
 #include "pages/rules/NetRulesPage.h"
 #include "suite/dialoglib/Dialog.h"
@@ -18,28 +19,16 @@
 
 namespace dialog {
 
-inline constexpr UINT IDD_NET_PROPERTIES = 102;
+using ids::IDC_APPLY;
+using ids::IDC_CLOSE;
+using ids::IDC_HELP_BUTTON;
+using ids::IDC_PAGE_TABS;
+using ids::IDC_STATUS;
+using ids::IDC_UNITS;
+using ids::IDC_UNITS_LABEL;
+using ids::IDD_NET_PROPERTIES;
 inline constexpr int kNetPropertiesAppId = 10;
-inline constexpr UINT IDC_PAGE_TABS = 181;
-inline constexpr UINT IDC_UNITS_LABEL = 1071;
-inline constexpr UINT IDC_UNITS = 182;
-inline constexpr UINT IDC_STATUS = 183;
-inline constexpr UINT IDC_APPLY = 3;
-inline constexpr UINT IDC_CLOSE = 8;
-inline constexpr UINT IDC_HELP_BUTTON = 180;
-// The help request a window sends itself (F1 or the Help button).
-inline constexpr UINT WM_HELP = 0x0053;
 inline constexpr unsigned long kHelpContext = 0x20066;
-
-// The help request's record, as the framework passes it.
-struct HELPINFO {
-    UINT cbSize = 28;
-    int iContextType = 1; // a window
-    int iCtrlId = 0;
-    HWND hItemHandle = 0;
-    DWORD dwContextId = 0;
-    CPoint MousePos;
-};
 
 // The host's callbacks, copied into the dialog when it is built.
 struct CHostCallbacks {
@@ -49,11 +38,6 @@ struct CHostCallbacks {
     std::function<void()> netClassChanged;
     std::function<int(std::string&)> saveDesignData;
 };
-
-// Help file of a host: "zuzorori_nava.hlp", "zuzorori_orma.hlp" or "zuzorori.hlp".
-std::string HelpFileForHost(const std::string& hostMode);
-// Dialog icon of a host: 2164, 177, 178 or 128.
-UINT IconForHost(const std::string& hostMode);
 
 class CZuzOroriDlg : public CKTDialog, public IDialogShell {
 public:

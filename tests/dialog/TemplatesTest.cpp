@@ -2,8 +2,13 @@
 // up by ID: a template that loses one leaves a page without its grid.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 #include "DialogFixture.h"
 #include "suite/dialoglib/DialogTemplate.h"
+#include "support/TempDir.h"
 
 using namespace dialog_test;
 using dialog::NetPage;
@@ -53,4 +58,36 @@ TEST_F(DialogTest, ReadOnlyDialogShowsTimingAndOtherCellsAsDisplayOnly) {
     EXPECT_EQ(Grid(NetPage::Timing).GetItemString(0, 3), " Max Length or Delay");
     // A page not shown yet has no grid.
     EXPECT_EQ(m_dlg->GetGridState().GetGrid(NetPage::Crosstalk), nullptr);
+}
+
+// Every template and control named in the IDs header is in the templates of
+// both languages, so a name never points at a control no page has.
+TEST(NetPropertiesTemplates, EveryNamedTemplateAndControlExistsInBothLanguages) {
+    std::ifstream in(testing_support::SourceDir() + "/resources/dialogs/NetPropertiesIds.h");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string header = ss.str();
+    ASSERT_FALSE(header.empty());
+    static const std::regex named(R"(\b(ID[DC]_[A-Z0-9_]+)\s*=\s*([0-9]+)\b)");
+    const UINT templates[] = {102, 129, 135, 136, 114, 134, 132};
+    int names = 0;
+    for (auto it = std::sregex_iterator(header.begin(), header.end(), named);
+         it != std::sregex_iterator(); ++it, ++names) {
+        const std::string name = (*it)[1].str();
+        const auto id = static_cast<UINT>(std::stoul((*it)[2].str()));
+        for (auto language : {platform::Language::English, platform::Language::Japanese}) {
+            bool found = false;
+            if (name.rfind("IDD_", 0) == 0) {
+                found = FindDialogTemplate(id, language) != nullptr;
+            } else {
+                for (UINT t : templates) {
+                    const CDialogTemplate* dlg = FindDialogTemplate(t, language);
+                    found = found || (dlg && dlg->FindControl(id));
+                }
+            }
+            EXPECT_TRUE(found) << name << " = " << id << " in language "
+                               << static_cast<int>(language);
+        }
+    }
+    EXPECT_GT(names, 0);
 }

@@ -312,6 +312,88 @@ TEST(StringTables, ScannerFindsEachFormOfLiteralId) {
                                                                {"src/b/Y.h", 77777}}));
 }
 
+struct NamedId {
+    std::string file;
+    std::string name;
+};
+
+// String IDs by name: the definitions `IDS_X = <n>` in the headers under
+// `root`, and every other mention of an IDS_ name in code under it.
+void ScanNamedIds(const std::filesystem::path& root, std::map<std::string, unsigned>& definitions,
+                  std::vector<NamedId>& uses) {
+    namespace fs = std::filesystem;
+    static const std::regex definition(R"(\b(IDS_[A-Z0-9_]+)\s*=\s*([0-9]+)\b)");
+    static const std::regex mention(R"(\bIDS_[A-Z0-9_]+\b)");
+    if (!fs::is_directory(root)) {
+        return;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() ||
+            (ext != ".cpp" && ext != ".h" && ext != ".hpp" && ext != ".cc")) {
+            continue;
+        }
+        const std::string code = ReadText(entry.path().string());
+        if (code.find("IDS_") == std::string::npos) {
+            continue;
+        }
+        const std::string file = fs::relative(entry.path(), root.parent_path()).string();
+        std::set<size_t> defined;
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), definition);
+             it != std::sregex_iterator(); ++it) {
+            definitions[(*it)[1].str()] = static_cast<unsigned>(std::stoul((*it)[2].str()));
+            defined.insert(static_cast<size_t>(it->position(1)));
+        }
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), mention);
+             it != std::sregex_iterator(); ++it) {
+            if (!defined.count(static_cast<size_t>(it->position()))) {
+                uses.push_back({file, it->str()});
+            }
+        }
+    }
+}
+
+TEST(StringTables, EveryNamedIdExistsInBothLanguagesAndEveryNameUsedIsDefined) {
+    std::map<std::string, unsigned> definitions;
+    std::vector<NamedId> uses;
+    for (const char* folder : {"resources", "src", "tools", "frontends"}) {
+        ScanNamedIds(std::filesystem::path(SourceDir()) / folder, definitions, uses);
+    }
+    ASSERT_FALSE(definitions.empty()) << "no IDS_ names found under " << SourceDir();
+    for (const auto& [name, id] : definitions) {
+        EXPECT_TRUE(HasString(id, Language::English))
+            << name << " = " << id << ", missing in en.txt";
+        EXPECT_TRUE(HasString(id, Language::Japanese))
+            << name << " = " << id << ", missing in ja.txt";
+    }
+    for (const NamedId& use : uses) {
+        EXPECT_TRUE(definitions.count(use.name))
+            << use.file << " uses " << use.name << ", which no header defines";
+    }
+}
+
+TEST(StringTables, NamedIdScannerTellsDefinitionsFromUses) {
+    testing_support::TempDir dir;
+    dir.Write("resources/dialogs/XIds.h", "inline constexpr ResourceId IDS_ONE = 10015;\n"
+                                          "inline constexpr ResourceId IDS_TWO=130;\n");
+    dir.Write("src/a/X.cpp", "platform::MessageBox(ids::IDS_ONE);\n"
+                             "LoadString(n == 1 ? ids::IDS_TWO : ids::IDS_NONE);\n");
+    dir.Write("src/a/notes.txt", "IDS_THREE = 5");
+    std::map<std::string, unsigned> definitions;
+    std::vector<NamedId> uses;
+    for (const char* folder : {"resources", "src"}) {
+        ScanNamedIds(dir.File(folder), definitions, uses);
+    }
+    EXPECT_EQ(definitions, (std::map<std::string, unsigned>{{"IDS_ONE", 10015}, {"IDS_TWO", 130}}));
+    std::set<std::pair<std::string, std::string>> got;
+    for (const NamedId& use : uses) {
+        got.insert({use.file, use.name});
+    }
+    EXPECT_EQ(got, (std::set<std::pair<std::string, std::string>>{{"src/a/X.cpp", "IDS_ONE"},
+                                                                  {"src/a/X.cpp", "IDS_TWO"},
+                                                                  {"src/a/X.cpp", "IDS_NONE"}}));
+}
+
 TEST(StringTableParser, ReadsEscapesCommentsAndWindowsLineEnds) {
     std::map<unsigned, std::string> got;
     StringTableError error;

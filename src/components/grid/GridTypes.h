@@ -27,9 +27,6 @@ inline constexpr UINT GRID_HIT_HEADER = 0x04;
 inline constexpr UINT GRID_HIT_CELL = 0x10;
 inline constexpr UINT GRID_HIT_DRAG = 0x20;
 
-// Mouse key-state flag of the middle button (the others are in WinTypes.h).
-inline constexpr UINT MK_MBUTTON = 0x0010;
-
 // Sort types of SetSortInfoArrayKey. Type 0 compares the texts byte by byte;
 // type 1 compares them with CStringEx::CompareNumNoCase (digits by value,
 // letters without case).

@@ -3,7 +3,7 @@
 namespace pages {
 
 CDelayFormulasPage::CDelayFormulasPage(dialog::CNetGridState& state)
-    : CKtNVTabCtrlPage(132), m_state(state) {
+    : CKtNVTabCtrlPage(ids::IDD_DELAY_FORMULAS), m_state(state) {
     m_state.RegisterPage(*this);
 }
 

@@ -4,11 +4,12 @@
 // page is reached only while a formula engine is open.
 #include "components/grid/GridCtrl.h"
 #include "dialog/NetGridState.h"
+#include "dialogs/NetPropertiesIds.h"
 #include "suite/dialoglib/TabCtrl.h"
 
 namespace pages {
 
-inline constexpr UINT IDC_FORMULAS_GRID = 1018;
+using ids::IDC_FORMULAS_GRID;
 
 class CDelayFormulasPage : public CKtNVTabCtrlPage, public dialog::INetGridPage {
 public:

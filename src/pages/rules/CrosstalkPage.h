@@ -5,18 +5,32 @@
 
 namespace pages {
 
-inline constexpr UINT IDC_CROSSTALK_GRID = 187;
-inline constexpr UINT IDC_SAME_LAYER_RULES = 1056;
-inline constexpr UINT IDC_ADJACENT_LAYER_RULES = 1057;
+using ids::IDC_ADJACENT_LAYER_RULES;
+using ids::IDC_CROSSTALK_GRID;
+using ids::IDC_SAME_LAYER_RULES;
 
 class CCrosstalkPage : public CNetGridPage {
 public:
-    explicit CCrosstalkPage(dialog::CNetGridState& state)
-        : CNetGridPage(114, IDC_CROSSTALK_GRID, dialog::NetPage::Crosstalk, state) {}
+    enum Column {
+        kClass = kClassColumn,
+        kName = kNameColumn,
+        kMaxCrosstalk,
+        kParallelFactor,
+        kColumnCount = kParallelFactor
+    };
 
-    bool IsParallelRuleGrid(const CKtGridCtrl& grid) const override {
+    explicit CCrosstalkPage(dialog::CNetGridState& state)
+        : CNetGridPage(ids::IDD_CROSSTALK, IDC_CROSSTALK_GRID, dialog::NetPage::Crosstalk, state) {}
+
+    // The two rule tables are the page's grids too; edits in them mark the
+    // parallelism rules changed.
+    bool OwnsGrid(const CKtGridCtrl& grid) const override {
         return &grid == &m_sameLayerRules || &grid == &m_adjacentLayerRules;
     }
+    dialog::ChangeFlag GetOwnedGridChangeFlag() const override {
+        return dialog::ParallelRulesChanged;
+    }
+    dialog::CSortKeys GetSortKeys() const override { return {{1, 2, 4}, 3}; }
     CKtGridCtrl& GetSameLayerRules() { return m_sameLayerRules; }
     CKtGridCtrl& GetAdjacentLayerRules() { return m_adjacentLayerRules; }
     // Writes the two rule tables to the database during a save; the tables
@@ -24,9 +38,7 @@ public:
     void SaveParallelRules() {}
 
 protected:
-    int GetColumnCount() const override { return 4; }
-    unsigned GetFirstHeadingId() const override { return 136; }
-    std::vector<int> GetColumnWidths() const override { return {25, 25, 22, 28}; }
+    std::span<const CGridColumn> GetColumns() const override;
     bool AllStaticForHost() const override { return m_state.Restrictions.onlyNetOrderEditable; }
     bool OnInitDialog() override;
 

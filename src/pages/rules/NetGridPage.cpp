@@ -1,5 +1,9 @@
 #include "pages/rules/NetGridPage.h"
 
+#include <cassert>
+
+#include "platform/Resources.h"
+
 namespace pages {
 
 CNetGridPage::CNetGridPage(UINT nIDTemplate, UINT gridId, dialog::NetPage page,
@@ -12,15 +16,99 @@ bool CNetGridPage::AllStaticForHost() const {
     return false;
 }
 
+std::vector<const CGridColumn*> CNetGridPage::ShownColumns(std::span<const CGridColumn> table,
+                                                           bool withOptional) {
+    std::vector<const CGridColumn*> shown;
+    for (const CGridColumn& column : table) {
+        if (!column.optional || withOptional) {
+            shown.push_back(&column);
+        }
+    }
+    return shown;
+}
+
+std::vector<int> CNetGridPage::ShownWidths(std::span<const CGridColumn> table, bool withOptional) {
+    std::vector<int> widths;
+    for (const CGridColumn* column : ShownColumns(table, withOptional)) {
+        widths.push_back(withOptional && column->widthWithOptional > 0 ? column->widthWithOptional
+                                                                       : column->width);
+    }
+    return widths;
+}
+
+int CNetGridPage::GetShownColumnCount() const {
+    return static_cast<int>(ShownColumns(GetColumns(), ShowsOptionalColumns()).size());
+}
+
+bool CNetGridPage::IsWholeTable(std::span<const CGridColumn> table) {
+    // A table shorter than the page's column enum leaves entries without a
+    // heading; widths that do not fill the grid mean a column was forgotten.
+    for (const CGridColumn& column : table) {
+        if (column.headingId == 0) {
+            return false;
+        }
+    }
+    for (bool withOptional : {false, true}) {
+        int sum = 0;
+        for (int width : ShownWidths(table, withOptional)) {
+            sum += width;
+        }
+        if (sum != 100) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CNetGridPage::BuildColumns() {
+    const bool withOptional = ShowsOptionalColumns();
+    if (!IsWholeTable(GetColumns())) {
+        assert(!"a column table lacks headings or widths");
+        return false;
+    }
+    const std::vector<const CGridColumn*> shown = ShownColumns(GetColumns(), withOptional);
+    for (const CGridColumn* column : shown) {
+        m_grid.AddColumn(platform::LoadString(column->headingId));
+    }
+    // The grid must hold exactly the table's columns: the page's column
+    // names index both, and the cell kinds below follow the table.
+    if (m_grid.GetColCount() != static_cast<int>(shown.size())) {
+        assert(!"net grid columns differ from the page's column table");
+        return false;
+    }
+    m_grid.SetAllColumnWidthPercentages(ShownWidths(GetColumns(), withOptional), 1);
+    for (int col = 1; col <= static_cast<int>(shown.size()); ++col) {
+        switch (shown[static_cast<size_t>(col - 1)]->kind) {
+        case CellKind::ReadOnly:
+            m_grid.ItemEditReadOnly(-1, col, 1);
+            break;
+        case CellKind::Static:
+            m_grid.ItemEditStaticControl(-1, col, 1);
+            break;
+        case CellKind::Ellipsis:
+            m_grid.SetEllipsisCells(-1, col, 1);
+            break;
+        case CellKind::Text:
+        case CellKind::Combo:
+        case CellKind::Spin:
+            break;
+        }
+    }
+    return true;
+}
+
 bool CNetGridPage::OnInitDialog() {
     m_initialisedFor = GetSafeHwnd();
     if (!m_grid.Create(m_gridId, this, 1)) {
         return false;
     }
-    m_grid.InsertColumns(GetColumnCount(), GetFirstHeadingId());
-    m_grid.SetAllColumnWidthPercentages(GetColumnWidths(), 1);
-
     m_grid.SetValidationFunc([this](CKtGridCtrl&, int row, int col, std::string& text) {
+        // The one validation after a Cancel accepts unchecked where the page
+        // allows it.
+        if (MaySkipValidation() && m_state.SkipNextValidation) {
+            m_state.SkipNextValidation = false;
+            return 1;
+        }
         return Validate(row, col, text);
     });
     m_grid.SetLButtonHitFunc(
@@ -37,14 +125,12 @@ bool CNetGridPage::OnInitDialog() {
     // The rows' records belong to the dialog, which frees them itself.
     m_grid.SetDeleteUserDataFunc([](CKtGridCtrl&, int, void*) {});
 
-    // Column 1 is display-only except where a page makes it the class editor.
-    m_grid.ItemEditReadOnly(-1, 1, 1);
-    if (GetNetPage() == dialog::NetPage::Timing) {
-        m_grid.SetEllipsisCells(-1, 2, 1);
+    if (!BuildColumns()) {
+        return false;
     }
     SetUpColumns();
     if (m_state.Restrictions.netNamesStatic) {
-        m_grid.ItemEditStaticControl(-1, 2, 1);
+        m_grid.ItemEditStaticControl(-1, kNameColumn, 1);
     }
     if (AllStaticForHost()) {
         m_grid.ItemEditStaticControl(-1, -1, 1);
@@ -53,17 +139,14 @@ bool CNetGridPage::OnInitDialog() {
 }
 
 int CNetGridPage::Validate(int row, int col, std::string& text) {
-    if (GetNetPage() != dialog::NetPage::NetOrder && m_state.SkipNextValidation) {
-        m_state.SkipNextValidation = false;
+    switch (col) {
+    case kClassColumn:
         return 1;
-    }
-    if (col == 1) {
-        return 1;
-    }
-    if (col == 2) {
+    case kNameColumn:
         return m_state.RenameNet(m_grid, row, text);
+    default:
+        return 0;
     }
-    return 0;
 }
 
 int CNetGridPage::OnClicked(int row, int col) {
@@ -71,7 +154,7 @@ int CNetGridPage::OnClicked(int row, int col) {
         m_state.SortByColumn(*this, col);
         return 1;
     }
-    if (col == 1 && ClassClickSelects()) {
+    if (col == kClassColumn && ClassClickSelects()) {
         m_state.SelectNetsOfClass(m_grid, row);
     }
     m_state.ShowSelectionStatus(m_grid);
@@ -95,6 +178,7 @@ bool CNetGridPage::OnKillActive() {
         return false;
     }
     m_state.LeavePage(*this);
+    OnLeft();
     return true;
 }
 

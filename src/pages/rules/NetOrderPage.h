@@ -5,23 +5,41 @@
 
 namespace pages {
 
-inline constexpr UINT IDC_NETORDER_GRID = 186;
+using ids::IDC_NETORDER_GRID;
 
 class CNetOrderPage : public CNetGridPage {
 public:
+    enum Column {
+        kClass = kClassColumn,
+        kName = kNameColumn,
+        kTopology,
+        kOrdered,
+        kColumnCount = kOrdered
+    };
+
     explicit CNetOrderPage(dialog::CNetGridState& state);
 
     void FillOwnColumns(int row, CZuzOroriDBNet& net) override;
+    void OnShown() override;
+    void ShowNetDetails(int row) override { RefreshPinLists(row); }
+    dialog::CSortKeys GetSortKeys() const override { return {{1, 2, 4}, 3}; }
+    // The rows keep their scroll position: the pin lists follow the selection.
+    bool ScrollsToTopAfterSort() const override { return false; }
+
+    // The pin lists for one row (0: empty them); they are filled once the
+    // order editing lists a net's pins.
+    void RefreshPinLists(int /*row*/) {}
 
     // The topology texts "MST", "Chained", "Custom".
     static std::string TopologyText(const CZuzOroriDBNet& net);
 
 protected:
-    int GetColumnCount() const override { return 4; }
-    unsigned GetFirstHeadingId() const override { return 126; }
-    std::vector<int> GetColumnWidths() const override { return {30, 30, 20, 20}; }
+    std::span<const CGridColumn> GetColumns() const override;
     void SetUpColumns() override;
     int Validate(int row, int col, std::string& text) override;
+    // The Net Order grid validates every edit, also the one after a Cancel.
+    bool MaySkipValidation() const override { return false; }
+    void OnLeft() override;
     bool ClassClickSelects() const override { return false; }
     bool AllStaticForHost() const override { return m_state.Restrictions.tvrStatic; }
 };

@@ -11,8 +11,8 @@
 namespace pages {
 
 CNetRulesPage::CNetRulesPage(dialog::CNetGridState& state)
-    : CKtNVTabCtrlPage(129), m_state(state), m_netOrder(state), m_timing(state), m_crosstalk(state),
-      m_other(state) {}
+    : CKtNVTabCtrlPage(ids::IDD_NET_RULES), m_state(state), m_netOrder(state), m_timing(state),
+      m_crosstalk(state), m_other(state) {}
 
 bool CNetRulesPage::OnInitDialog() {
     m_initialisedFor = GetSafeHwnd();
@@ -27,7 +27,7 @@ bool CNetRulesPage::OnInitDialog() {
     // and show steps run through the sheet.
     m_sheet.SetSelChangingFunc([] { return 0; });
     if (auto* find = GetDlgItemAs<CButton>(IDC_FIND_BUTTON)) {
-        find->SetIcon(165, 21, 21);
+        find->SetIcon(ids::IDI_FIND, 21, 21);
     }
     SetControl(IDC_RULES_SHEET, 0, 1, 0, 1);
     SetCommandHandler(IDC_FIND_BUTTON, BN_CLICKED, [this] { OnFind(); });
@@ -73,7 +73,7 @@ bool CNetRulesPage::OnSetActive() {
 int CNetRulesPage::OnPreKillActive() {
     auto& host = app::HostState();
     if (!host.FormulaEngine) {
-        platform::MessageBox(10001);
+        platform::MessageBox(ids::IDS_NO_FORMULA_DATA);
         return 1;
     }
     if (m_state.ChangeFlags[dialog::DelayFormulasChanged] && host.ZuzOroriDb) {
@@ -91,15 +91,15 @@ int CNetRulesPage::OnPreKillActive() {
             }
         }
     }
-    platform::MessageBox(
-        dialog::FormatText(platform::LoadString(10004), {platform::LoadString(10038)}));
+    platform::MessageBox(dialog::FormatText(platform::LoadString(ids::IDS_NO_NETS_OF_TOPOLOGY),
+                                            {platform::LoadString(ids::IDS_TOPOLOGY_CUSTOM)}));
     return 1;
 }
 
 bool CNetRulesPage::OnKillActive() {
     if (m_state.ActiveGrid && m_state.ActiveGrid == m_netOrder.GetGrid() &&
         m_state.BranchInProgress) {
-        platform::MessageBox(10011);
+        platform::MessageBox(ids::IDS_BRANCH_UNFINISHED);
         return false;
     }
     m_state.RefreshFormulaOrder();

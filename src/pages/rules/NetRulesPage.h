@@ -12,9 +12,9 @@
 
 namespace pages {
 
-inline constexpr UINT IDC_FIND_FIELD = 1033;
-inline constexpr UINT IDC_FIND_BUTTON = 1078;
-inline constexpr UINT IDC_RULES_SHEET = 184;
+using ids::IDC_FIND_BUTTON;
+using ids::IDC_FIND_FIELD;
+using ids::IDC_RULES_SHEET;
 
 class CNetRulesPage : public CKtNVTabCtrlPage {
 public:

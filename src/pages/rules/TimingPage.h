@@ -5,17 +5,25 @@
 
 namespace pages {
 
-inline constexpr UINT IDC_TIMING_GRID = 188;
+using ids::IDC_TIMING_GRID;
 
 class CTimingPage : public CNetGridPage {
 public:
+    enum Column {
+        kClass = kClassColumn,
+        kName = kNameColumn,
+        kMaxLength,
+        kMatchSet,
+        kMatchTolerance,
+        kDiffPair,
+        kColumnCount = kDiffPair
+    };
+
     explicit CTimingPage(dialog::CNetGridState& state)
-        : CNetGridPage(136, IDC_TIMING_GRID, dialog::NetPage::Timing, state) {}
+        : CNetGridPage(ids::IDD_TIMING, IDC_TIMING_GRID, dialog::NetPage::Timing, state) {}
 
 protected:
-    int GetColumnCount() const override { return 6; }
-    unsigned GetFirstHeadingId() const override { return 130; }
-    std::vector<int> GetColumnWidths() const override { return {18, 18, 20, 13, 18, 13}; }
+    std::span<const CGridColumn> GetColumns() const override;
     bool AllStaticForHost() const override {
         return m_state.Restrictions.onlyNetOrderEditable || m_state.Restrictions.tvrStatic;
     }

@@ -1,0 +1,111 @@
+#pragma once
+// The IDs of NetProperties.dlg by name: its templates, the controls, icons
+// and strings the dialog's code uses. The numbers live here, beside the
+// templates and string tables that hold them; code uses the names.
+// resources/strings/{en,ja}.txt must hold every IDS_ name below (a test
+// reads this file and checks).
+
+namespace ids {
+
+using ResourceId = unsigned int;
+
+// --- Templates ----------------------------------------------------------------
+inline constexpr ResourceId IDD_NET_PROPERTIES = 102;
+inline constexpr ResourceId IDD_NET_RULES = 129;
+inline constexpr ResourceId IDD_NET_ORDER = 135;
+inline constexpr ResourceId IDD_TIMING = 136;
+inline constexpr ResourceId IDD_CROSSTALK = 114;
+inline constexpr ResourceId IDD_OTHER = 134;
+inline constexpr ResourceId IDD_DELAY_FORMULAS = 132;
+
+// --- Controls: the main dialog (102) -------------------------------------------
+inline constexpr ResourceId IDC_PAGE_TABS = 181;
+inline constexpr ResourceId IDC_UNITS_LABEL = 1071;
+inline constexpr ResourceId IDC_UNITS = 182;
+inline constexpr ResourceId IDC_STATUS = 183;
+inline constexpr ResourceId IDC_APPLY = 3;
+inline constexpr ResourceId IDC_CLOSE = 8;
+inline constexpr ResourceId IDC_HELP_BUTTON = 180;
+
+// --- Controls: Net Rules (129) and its sub-pages ------------------------------------
+inline constexpr ResourceId IDC_FIND_FIELD = 1033;
+inline constexpr ResourceId IDC_FIND_BUTTON = 1078;
+inline constexpr ResourceId IDC_RULES_SHEET = 184;
+inline constexpr ResourceId IDC_NETORDER_GRID = 186;
+inline constexpr ResourceId IDC_TIMING_GRID = 188;
+inline constexpr ResourceId IDC_TIMING_HINT = 1025;
+inline constexpr ResourceId IDC_CROSSTALK_GRID = 187;
+inline constexpr ResourceId IDC_SAME_LAYER_RULES = 1056;
+inline constexpr ResourceId IDC_ADJACENT_LAYER_RULES = 1057;
+inline constexpr ResourceId IDC_CROSSTALK_NOTE = 1064;
+inline constexpr ResourceId IDC_OTHER_GRID = 189;
+
+// --- Controls: Delay Formulas (132) ------------------------------------------------
+inline constexpr ResourceId IDC_FORMULAS_GRID = 1018;
+
+// --- Icons (resources/icons) ---------------------------------------------------------
+inline constexpr ResourceId IDI_LAYOUT_EDITOR = 128;
+inline constexpr ResourceId IDI_ROUTE_EDITOR_ORMA = 177;
+inline constexpr ResourceId IDI_RELAYOUT = 178;
+inline constexpr ResourceId IDI_ROUTE_EDITOR_NAVA = 2164;
+inline constexpr ResourceId IDI_FIND = 165;
+inline constexpr ResourceId IDI_HELP = 166;
+
+// --- Strings: column headings ------------------------------------------------------
+inline constexpr ResourceId IDS_RULE_GAP_HEADING = 123; // and 124, the parallel length
+inline constexpr ResourceId IDS_NETORDER_CLASS_HEADING = 126;
+inline constexpr ResourceId IDS_NETORDER_NAME_HEADING = 127;
+inline constexpr ResourceId IDS_NETORDER_TOPOLOGY_HEADING = 128;
+inline constexpr ResourceId IDS_NETORDER_ORDERED_HEADING = 129;
+inline constexpr ResourceId IDS_TIMING_CLASS_HEADING = 130;
+inline constexpr ResourceId IDS_TIMING_NAME_HEADING = 131;
+inline constexpr ResourceId IDS_TIMING_MAX_LENGTH_HEADING = 132;
+inline constexpr ResourceId IDS_TIMING_MATCH_SET_HEADING = 133;
+inline constexpr ResourceId IDS_TIMING_MATCH_TOLERANCE_HEADING = 134;
+inline constexpr ResourceId IDS_TIMING_DIFF_PAIR_HEADING = 135;
+inline constexpr ResourceId IDS_CROSSTALK_CLASS_HEADING = 136;
+inline constexpr ResourceId IDS_CROSSTALK_NAME_HEADING = 137;
+inline constexpr ResourceId IDS_CROSSTALK_MAX_HEADING = 138;
+inline constexpr ResourceId IDS_CROSSTALK_FACTOR_HEADING = 139;
+inline constexpr ResourceId IDS_OTHER_CLASS_HEADING = 140;
+inline constexpr ResourceId IDS_OTHER_NAME_HEADING = 141;
+inline constexpr ResourceId IDS_OTHER_MAX_STUB_HEADING = 142;
+inline constexpr ResourceId IDS_OTHER_MAX_VIAS_HEADING = 143;
+inline constexpr ResourceId IDS_OTHER_PIN_COUNT_HEADING = 144;
+inline constexpr ResourceId IDS_OTHER_SUPPLY_VOLTAGE_HEADING = 145;
+inline constexpr ResourceId IDS_OTHER_JUMPERS_HEADING = 146;
+
+// --- Strings: texts and messages ------------------------------------------------------
+inline constexpr ResourceId IDS_CROSSTALK_NOTE_TVR = 151;
+inline constexpr ResourceId IDS_CROSSTALK_NOTE = 152;
+inline constexpr ResourceId IDS_NO_FORMULA_DATA = 10001;
+inline constexpr ResourceId IDS_NO_NETS_OF_TOPOLOGY = 10004;
+inline constexpr ResourceId IDS_BRANCH_INCOMPLETE = 10005;
+inline constexpr ResourceId IDS_BRANCH_UNFINISHED = 10011;
+inline constexpr ResourceId IDS_LOADER_FAILED = 10012;
+inline constexpr ResourceId IDS_DATABASE_INVALID = 10013;
+inline constexpr ResourceId IDS_NO_NETS = 10015;
+inline constexpr ResourceId IDS_TOPOLOGY_MST = 10036;
+inline constexpr ResourceId IDS_TOPOLOGY_CHAINED = 10037;
+inline constexpr ResourceId IDS_TOPOLOGY_CUSTOM = 10038;
+inline constexpr ResourceId IDS_READ_ONLY = 10053;
+inline constexpr ResourceId IDS_PAIRS_BECOME_CUSTOM = 10054;
+inline constexpr ResourceId IDS_ONE_NET_GROUPS = 10055;
+inline constexpr ResourceId IDS_NEW_CLASS_FAILED = 10056;
+inline constexpr ResourceId IDS_CLASS_DB_NOT_SAVED = 10057;
+inline constexpr ResourceId IDS_RELOAD_FAILED = 10062;
+inline constexpr ResourceId IDS_FORMULAS_NOT_RELOADED = 10063;
+inline constexpr ResourceId IDS_PAIR_KEEPS_CLASS = 10064;
+inline constexpr ResourceId IDS_ADDING_CLASS = 10065;
+inline constexpr ResourceId IDS_CLASS_DB_NEWER_IN_PCB = 10066;
+inline constexpr ResourceId IDS_CLASS_DB_NEWER_IN_SCHEMATIC = 10067;
+inline constexpr ResourceId IDS_NET_NAME_EXISTS = 10068;
+inline constexpr ResourceId IDS_NET = 10069;
+inline constexpr ResourceId IDS_NETS = 10070;
+inline constexpr ResourceId IDS_SELECTION_COUNT = 10071;
+inline constexpr ResourceId IDS_SELECTING_CLASS = 10072;
+inline constexpr ResourceId IDS_SAVING = 10077;
+inline constexpr ResourceId IDS_SAVED = 10078;
+inline constexpr ResourceId IDS_DATABASE_NOT_SAVED = 10090;
+
+} // namespace ids
