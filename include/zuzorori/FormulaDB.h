@@ -86,6 +86,7 @@ ZUZORORI_FDB_API int fdbRenameNet(FormulaDB engine, const char* oldName, const c
 // ---- Persistence: the whole state by net name, for saving and loading
 // The engine keeps every net that has a pin order or a cell, listed or not.
 // Walks those nets in name order (index 0, 1, ...); nonzero while delivered.
+// Indexes of pin entries are 0-based too; cell columns are 1-based.
 ZUZORORI_FDB_API int fdbGetKnownNet(FormulaDB engine, long index, char* name);
 // Number of nets in the last fdbNetOrder; the number of a net, 0 when unlisted.
 ZUZORORI_FDB_API long fdbGetOrderCount(FormulaDB engine);
@@ -103,6 +104,13 @@ ZUZORORI_FDB_API int fdbGetStoredText(FormulaDB engine, const char* name, long c
 // Stores a text as it is, even one that no longer parses (fdbSolve reports it).
 ZUZORORI_FDB_API int fdbPutStoredText(FormulaDB engine, const char* name, long column,
                                       const char* text);
+
+// ---- Problems of the last fdbSolve, in the order fdbErrMessage would name them
+// (variables first, then nets by number, columns in order).
+ZUZORORI_FDB_API long fdbGetProblemCount(FormulaDB engine);
+// Text of problem `index` (0-based); "" beyond the last. Valid until the next call
+// that changes the engine.
+ZUZORORI_FDB_API const char* fdbGetProblem(FormulaDB engine, long index);
 
 #ifdef __cplusplus
 } // extern "C"
