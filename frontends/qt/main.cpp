@@ -1,11 +1,15 @@
 // netprops-qt: opens the "Net Properties" dialog on the desktop as a host tool
 // does, modal, and returns when it closes.
-//   netprops-qt DATABASE [SWITCHES] [--project FILE] [--read-only] [--lang en|ja]
+//   netprops-qt DATABASE [SWITCHES] [--project FILE] [--read-only] [--no-formulas]
+//               [--lang en|ja]
+// The formula engine is loaded from the database (none with --no-formulas)
+// and lives until the dialog has closed.
 // Exit code: 0 after OK, Cancel or Close; 1 when the dialog could not open
 // (the message box said why); 2 for bad usage or no display.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "components/db/HostFormulaEngine.h"
 #include "frontends/qt/QtFrontEnd.h"
 #include "platform/Resources.h"
 #include "zuzorori/Zuzorori.h"
@@ -39,10 +43,13 @@ int main(int argc, char** argv) {
     std::string project;
     std::string language;
     bool readOnly = false;
+    bool formulas = true;
     cli.add_option("DATABASE", database, "the design's ZuzOroriDB.npr")->required();
     cli.add_option("SWITCHES", switches, "the host switch string, e.g. -KTPCB (the default)");
     cli.add_option("--project", project, "the design's project (.prj) or design (.pcb) file");
     cli.add_flag("--read-only", readOnly, "open the design read-only");
+    cli.add_flag("--no-formulas{false}", formulas,
+                 "pass no formula engine (the delay-formula features are off)");
     cli.add_option("--lang", language, "en or ja; default: from the locale")
         ->check(CLI::IsMember({"en", "ja"}));
     // Host switches begin with a dash ("-KTPCB"): an argument the parser
@@ -64,13 +71,19 @@ int main(int argc, char** argv) {
     else if (language == "en")
         platform::SetLanguage(platform::Language::English);
 
+    FormulaEnginePtr engine;
+    if (formulas) {
+        std::string why;
+        if (!(engine = OpenFormulaEngine(database, why)))
+            std::cerr << "netprops-qt: no formula engine: " << why << "\n";
+    }
     const int result = qtfrontend::RunWithQt([&] {
         CZuzororiApp app(nullptr);
         app.SetOKFunc(&OnOK);
         app.SetApplyFunc(&OnApply);
         app.SetCloseFunc(&OnClose);
         app.SetNetClassDbChangedFunc(&OnNetClassChanged);
-        return app.DoModal(database.c_str(), switches.c_str(), nullptr,
+        return app.DoModal(database.c_str(), switches.c_str(), engine.get(),
                            project.empty() ? nullptr : project.c_str(), readOnly ? 1 : 0);
     });
     // DoModal: 0 arguments refused or no nets, 1 a database failed (both after a
