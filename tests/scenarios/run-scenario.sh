@@ -4,6 +4,8 @@
 # Usage: run-scenario.sh NETPROPS SOURCE_DIR SCRIPT
 #   design/     the example design (examples/small-design.json)
 #   nonets/     a design whose database lists no nets
+#   netorder/   custom nets with S/L/T and virtual pins, a pair, a branch,
+#               nets of 100 and 101 pins and a plane net
 #   invalid/    the design with a ZuzOroriDB.npr that is no database
 #   missing/    a folder with no database at all
 #   noprefs/    the design without its JobPrefsDB.jpf
@@ -26,6 +28,7 @@ NETPROPS_CONFIG_HOME="$work/config"
 export NETPROPS_CONFIG_HOME
 "$netprops" import "$source/examples/small-design.json" design >/dev/null
 "$netprops" import "$source/tests/scenarios/designs/nonets.json" nonets >/dev/null
+"$netprops" import "$source/tests/scenarios/designs/netorder.json" netorder >/dev/null
 for copy in invalid noprefs noclasses badclasses readonly names cae cad ktsw; do
     cp -R design "$copy"
 done
