@@ -267,34 +267,29 @@ void CNetOrderPage::RefreshPinLists(int row, bool clearOnly) {
     m_grid.SetGridLock(1);
 }
 
-CZuzOroriDBNet* CNetOrderPage::FirstSelectedNet() {
+CZuzOroriDBNet* CNetOrderPage::FirstSelectedNet(int& row) {
     m_state.RecountIfStale(m_grid);
     if (m_state.SelectedRowCount <= 0 || m_state.SelectedRows.empty()) {
         return nullptr;
     }
-    return dialog::CNetGridState::RecordOf(m_grid, m_state.SelectedRows.front());
+    row = m_state.SelectedRows.front();
+    return dialog::CNetGridState::RecordOf(m_grid, row);
 }
 
-CZuzOroriDBNet* CNetOrderPage::CurrentNet() {
-    int row = 0, col = 0;
+CZuzOroriDBNet* CNetOrderPage::CurrentNet(int& row) {
+    int col = 0;
     if (!m_grid.GetCurrentCell(row, col)) {
         return nullptr;
     }
     return dialog::CNetGridState::RecordOf(m_grid, row);
 }
 
-void CNetOrderPage::MarkOrdered(CZuzOroriDBNet& net, bool ordered, unsigned pendingBits) {
+void CNetOrderPage::MarkOrdered(CZuzOroriDBNet& net, int row, bool ordered,
+                                unsigned pendingBits) {
     m_state.OrderRefreshPending |= pendingBits;
     m_state.MarkChanged(m_grid, kOrdered);
     net.SetOrderTypeOrdered(ordered ? 1 : 0);
-    // The net's row shows it, wherever the row is.
-    for (int r = 1; r <= m_grid.GetRowCount(); ++r) {
-        if (const CZuzOroriDBNet* shown = dialog::CNetGridState::RecordOf(m_grid, r);
-            shown && shown->GetId() == net.GetId()) {
-            m_grid.SetItem(ordered ? "Yes" : "No", r, kOrdered);
-            break;
-        }
-    }
+    m_grid.SetItem(ordered ? "Yes" : "No", row, kOrdered);
 }
 
 void CNetOrderPage::MarkBranchChange() {
@@ -353,13 +348,14 @@ void CNetOrderPage::MoveRight(bool all) {
     }
     source->SetRedraw(true);
     force->SetRedraw(true);
-    if (CZuzOroriDBNet* net = FirstSelectedNet()) {
+    int row = 0;
+    if (CZuzOroriDBNet* net = FirstSelectedNet(row)) {
         const bool empty = UnorderedListsEmpty();
         if (empty && !net->IsOrderTypeOrdered()) {
-            MarkOrdered(*net, true, dialog::kOrderPinsOrNames | dialog::kOrderFormulaEdited);
+            MarkOrdered(*net, row, true, dialog::kOrderPinsOrNames | dialog::kOrderFormulaEdited);
             m_state.ResyncFlags[static_cast<int>(dialog::NetPage::Other)] = true;
         } else if (!empty && net->IsOrderTypeOrdered()) {
-            MarkOrdered(*net, false, dialog::kOrderFormulaEdited);
+            MarkOrdered(*net, row, false, dialog::kOrderFormulaEdited);
         }
     }
 }
@@ -375,9 +371,9 @@ void CNetOrderPage::MoveLeft(bool all) {
             list->SetRedraw(false);
         }
     }
-    auto unorder = [this](CZuzOroriDBNet* net) {
+    auto unorder = [this](CZuzOroriDBNet* net, int netRow) {
         if (net && net->IsOrderTypeOrdered()) {
-            MarkOrdered(*net, false, dialog::kOrderPinsOrNames | dialog::kOrderFormulaEdited);
+            MarkOrdered(*net, netRow, false, dialog::kOrderPinsOrNames | dialog::kOrderFormulaEdited);
         }
     };
     for (int row = 0; row < force->GetItemCount();) {
@@ -415,7 +411,9 @@ void CNetOrderPage::MoveLeft(bool all) {
         }
         target->InsertItem(target->GetItemCount(), name);
         force->DeleteItem(row);
-        unorder(FirstSelectedNet());
+        int netRow = 0;
+        CZuzOroriDBNet* net = FirstSelectedNet(netRow);
+        unorder(net, netRow);
     }
     SortUnorderedLists();
     force->SetRedraw(true);
@@ -424,7 +422,9 @@ void CNetOrderPage::MoveLeft(bool all) {
             list->SetRedraw(true);
         }
     }
-    unorder(CurrentNet());
+    int currentRow = 0;
+    CZuzOroriDBNet* current = CurrentNet(currentRow);
+    unorder(current, currentRow);
 }
 
 void CNetOrderPage::MoveUp() {

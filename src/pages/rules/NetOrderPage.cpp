@@ -118,10 +118,12 @@ void CNetOrderPage::FillOwnColumns(int row, CZuzOroriDBNet& net) {
 }
 
 void CNetOrderPage::OnShown() {
+    // Each fill empties the lists first, so filling them for every selected
+    // row leaves the last row's pins: that fill alone is made.
     const int count =
         std::min<int>(m_state.SelectedRowCount, static_cast<int>(m_state.SelectedRows.size()));
-    for (int i = 0; i < count; ++i) {
-        RefreshPinLists(m_state.SelectedRows[static_cast<size_t>(i)], false);
+    if (count > 0) {
+        RefreshPinLists(m_state.SelectedRows[static_cast<size_t>(count - 1)], false);
     }
     // A refresh still pending (a sort, a rename, an answer to a question)
     // runs before the pending bits are cleared, so that none is lost.

@@ -96,11 +96,12 @@ private:
 
     // The topology change of column 3 (validation or combo choice).
     int ChangeTopology(int row, const std::string& text, bool fromCombo);
-    // The net of the first selected row of the grid, or of the current row.
-    CZuzOroriDBNet* FirstSelectedNet();
-    CZuzOroriDBNet* CurrentNet();
+    // The net of the first selected row of the grid, or of the current row,
+    // with that row.
+    CZuzOroriDBNet* FirstSelectedNet(int& row);
+    CZuzOroriDBNet* CurrentNet(int& row);
     // The ordered flag and column 4 of a net's row, with the pending refresh.
-    void MarkOrdered(CZuzOroriDBNet& net, bool ordered, unsigned pendingBits);
+    void MarkOrdered(CZuzOroriDBNet& net, int row, bool ordered, unsigned pendingBits);
     // Takes a net out of the custom type (`leave`); the engine's pin order
     // then keeps only the pins the database still holds.
     void DropVanishedEnginePins(CZuzOroriDBNet& net, const std::function<void()>& leave);
