@@ -102,9 +102,7 @@ public:
         host.NetClassDb.reset();
         platform::HeadlessMessageBoxes().Clear();
     }
-    CKtGridCtrl& Grid() {
-        return *m_dlg->GetGridState().GetGrid(dialog::NetPage::NetOrder);
-    }
+    CKtGridCtrl& Grid() { return *m_dlg->GetGridState().GetGrid(dialog::NetPage::NetOrder); }
     pages::CNetOrderPage& Page() { return m_dlg->GetNetRulesPage().GetNetOrderPage(); }
     dialog::CNetGridState& State() { return m_dlg->GetGridState(); }
     int Row() const { return m_row; }

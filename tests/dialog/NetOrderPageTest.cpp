@@ -15,8 +15,8 @@ namespace {
 
 constexpr UINT kLists[] = {ids::IDC_SOURCE_PINS, ids::IDC_LOAD_PINS, ids::IDC_TERMINATORS,
                            ids::IDC_FORCE_ORDER};
-constexpr UINT kButtons[] = {ids::IDC_MOVE_RIGHT, ids::IDC_MOVE_ALL_RIGHT, ids::IDC_MOVE_LEFT,
-                             ids::IDC_MOVE_ALL_LEFT, ids::IDC_MOVE_UP, ids::IDC_MOVE_DOWN,
+constexpr UINT kButtons[] = {ids::IDC_MOVE_RIGHT,    ids::IDC_MOVE_ALL_RIGHT, ids::IDC_MOVE_LEFT,
+                             ids::IDC_MOVE_ALL_LEFT, ids::IDC_MOVE_UP,        ids::IDC_MOVE_DOWN,
                              ids::IDC_BRANCH};
 
 bool Overlap(const CRect& a, const CRect& b) {
@@ -63,8 +63,8 @@ TEST_F(NetOrderPageTest, ControlsFollowThePageWithoutOverlapping) {
             }
         }
         for (UINT id : {ids::IDC_SOURCE_PINS, ids::IDC_LOAD_PINS, ids::IDC_TERMINATORS}) {
-            EXPECT_TRUE(Inside(Control(id).GetWindowRect(),
-                               Control(ids::IDC_PINS_GROUP).GetWindowRect()))
+            EXPECT_TRUE(
+                Inside(Control(id).GetWindowRect(), Control(ids::IDC_PINS_GROUP).GetWindowRect()))
                 << id << " at growth " << grow;
         }
         EXPECT_TRUE(Inside(Control(ids::IDC_FORCE_ORDER).GetWindowRect(),
@@ -121,8 +121,7 @@ TEST_F(NetOrderPageTest, LeavingCustomDropsTheVirtualPinFromTheEngineToo) {
     CZuzOroriDBPin vp;
     net.NewPin(vp, "VP1", "1", "L");
     FormulaEnginePtr engine = NewFormulaEngine();
-    const char* const entries[] = {"S:\\U1\\-\\1\\", "L:\\VP1\\-\\1\\", "L:\\U2\\-\\1\\",
-                                   nullptr};
+    const char* const entries[] = {"S:\\U1\\-\\1\\", "L:\\VP1\\-\\1\\", "L:\\U2\\-\\1\\", nullptr};
     ASSERT_TRUE(fdbSetPinEntries(engine.get(), "N1", 3, entries));
     ASSERT_TRUE(fdbPutStoredText(engine.get(), "N1", 3, "0.5ns"));
     app::HostState().FormulaEngine = engine.get();

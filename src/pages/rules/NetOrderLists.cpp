@@ -284,8 +284,7 @@ CZuzOroriDBNet* CNetOrderPage::CurrentNet(int& row) {
     return dialog::CNetGridState::RecordOf(m_grid, row);
 }
 
-void CNetOrderPage::MarkOrdered(CZuzOroriDBNet& net, int row, bool ordered,
-                                unsigned pendingBits) {
+void CNetOrderPage::MarkOrdered(CZuzOroriDBNet& net, int row, bool ordered, unsigned pendingBits) {
     m_state.OrderRefreshPending |= pendingBits;
     m_state.MarkChanged(m_grid, kOrdered);
     net.SetOrderTypeOrdered(ordered ? 1 : 0);
@@ -373,7 +372,8 @@ void CNetOrderPage::MoveLeft(bool all) {
     }
     auto unorder = [this](CZuzOroriDBNet* net, int netRow) {
         if (net && net->IsOrderTypeOrdered()) {
-            MarkOrdered(*net, netRow, false, dialog::kOrderPinsOrNames | dialog::kOrderFormulaEdited);
+            MarkOrdered(*net, netRow, false,
+                        dialog::kOrderPinsOrNames | dialog::kOrderFormulaEdited);
         }
     };
     for (int row = 0; row < force->GetItemCount();) {
