@@ -1,7 +1,8 @@
 // The Net Order page's work for one net on designs of 1,000 and 100,000
 // nets: filling the pin lists of a 100-pin custom net, moving all its pins
 // into the forced order and back, and committing its forced order to the
-// formula engine. None of these may grow with the design.
+// formula engine. None of these may grow with the design; the push of the
+// net order, which walks every row, grows with it in proportion.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -150,8 +151,18 @@ void BM_CommitOneNet(benchmark::State& state) {
     }
 }
 
+// The one pass that walks every row: the forced, ordered nets to the engine.
+void BM_PushNetOrder(benchmark::State& state) {
+    CNetOrderSession session(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        session.State().PushNetOrder();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(BM_PushNetOrder)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillPinLists)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveAllPinsRightAndBack)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommitOneNet)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);

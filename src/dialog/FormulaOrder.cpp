@@ -35,6 +35,8 @@ std::vector<const char*> EntryPointers(const std::vector<std::string>& entries) 
 // Puts a net's pin formulas back into the engine, each at the column of its
 // pin: the order plus the branch columns up to and including the pin.
 void PutFormulas(FormulaDB engine, long netNumber, CZuzOroriDBNet& net, bool byOrder) {
+    const std::string name(net.GetPCBNetNameView());
+    char stored[FDB_TEXT_SIZE];
     CZuzOroriDBPin pin;
     std::string ref, number, type, formula;
     long order = 0, fromOrder = 0;
@@ -60,12 +62,15 @@ void PutFormulas(FormulaDB engine, long netNumber, CZuzOroriDBNet& net, bool byO
         if (byOrder && put.fromOrder < put.key - 1) {
             ++branches;
         }
-        // A pin without a formula in the database leaves the engine's cell
-        // as it is: an empty text would clear a formula typed since.
-        if (put.formula.empty() || put.key <= 0) {
+        // The engine keeps a pin's formula through a new pin order; the
+        // database's text fills only a cell the engine holds none for, so a
+        // formula typed since the last save is never put back to an older one.
+        const long column = put.key + branches;
+        if (put.formula.empty() || put.key <= 0 ||
+            (fdbGetStoredText(engine, name.c_str(), column, stored) && stored[0] != '\0')) {
             continue;
         }
-        if (!fdbPutFormula(engine, put.key + branches, netNumber, put.formula.c_str())) {
+        if (!fdbPutFormula(engine, column, netNumber, put.formula.c_str())) {
             platform::MessageBox(fdbErrMessage(engine));
         }
     }
@@ -138,7 +143,7 @@ void CNetGridState::RefreshFormulaOrder() {
         std::vector<std::pair<std::string, std::string>> rows;
         INetGridPage* page = GetPage(NetPage::NetOrder);
         std::vector<std::string> committed;
-        if (page && page->GetForcedOrderRows(rows)) {
+        if (page && page->GetForcedOrderRows(*selected, rows)) {
             // The Force order list as the engine's pin columns; the pins'
             // orders and from-orders go to the database as they are read.
             std::vector<std::string> entries;

@@ -92,11 +92,12 @@ public:
     // The keys of a header sort, and whether the sort shows row 1 again.
     virtual CSortKeys GetSortKeys() const { return {{2, 1, 3, 4, 5}, 6}; }
     virtual bool ScrollsToTopAfterSort() const { return true; }
-    // The forced order a page shows as (type, pin name) rows, for the commit
-    // to the formula engine: true when the order is complete (rows and no
-    // pin left to order).
+    // The forced order a page shows for `net` as (type, pin name) rows, for
+    // the commit to the formula engine: true when it shows that net's order
+    // complete (rows and no pin left to order).
     virtual bool
-    GetForcedOrderRows(std::vector<std::pair<std::string, std::string>>& /*rows*/) const {
+    GetForcedOrderRows(const CZuzOroriDBNet& /*net*/,
+                       std::vector<std::pair<std::string, std::string>>& /*rows*/) const {
         return false;
     }
 };

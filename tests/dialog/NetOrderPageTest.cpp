@@ -35,6 +35,26 @@ protected:
     CKtListCtrl& List(UINT id) { return *Page().GetDlgItemAs<CKtListCtrl>(id); }
 };
 
+TEST(NetOrderTopology, TextsAreReadIgnoringCase) {
+    using Topology = pages::CNetOrderPage::Topology;
+    const struct {
+        const char* text;
+        bool known;
+        Topology topology;
+    } cases[] = {
+        {"MST", true, Topology::MST},       {"chained", true, Topology::Chained},
+        {"CUSTOM", true, Topology::Custom}, {"Star", false, Topology::MST},
+        {"", false, Topology::MST},         {"Custom ", false, Topology::MST},
+    };
+    for (const auto& c : cases) {
+        Topology seen = Topology::MST;
+        EXPECT_EQ(pages::CNetOrderPage::ParseTopology(c.text, seen), c.known) << c.text;
+        if (c.known) {
+            EXPECT_EQ(seen, c.topology) << c.text;
+        }
+    }
+}
+
 TEST_F(NetOrderPageTest, ControlsFollowThePageWithoutOverlapping) {
     ASSERT_TRUE(Open(NumberedNets(2)));
     const CRect start = m_dlg->GetWindowRect();

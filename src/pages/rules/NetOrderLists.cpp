@@ -125,6 +125,7 @@ void CNetOrderPage::SetUpButtons() {
 }
 
 void CNetOrderPage::ClearLists() {
+    m_listedNetId = 0;
     for (int i = 0; i < kUnorderedListCount; ++i) {
         if (CKtListCtrl* list = UnorderedList(i)) {
             list->DeleteAllItems();
@@ -171,9 +172,10 @@ int CNetOrderPage::FindPlaceholderRow() const {
 }
 
 bool CNetOrderPage::GetForcedOrderRows(
-    std::vector<std::pair<std::string, std::string>>& rows) const {
+    const CZuzOroriDBNet& net, std::vector<std::pair<std::string, std::string>>& rows) const {
     const CKtListCtrl* force = ForceList();
-    if (!ListsInUse() || !force || force->GetItemCount() == 0 || !UnorderedListsEmpty()) {
+    if (!ListsInUse() || !force || net.GetId() != m_listedNetId || force->GetItemCount() == 0 ||
+        !UnorderedListsEmpty()) {
         return false;
     }
     rows.clear();
@@ -202,6 +204,7 @@ void CNetOrderPage::RefreshPinLists(int row, bool clearOnly) {
     }
     ClearLists();
     CZuzOroriDBNet* net = clearOnly ? nullptr : dialog::CNetGridState::RecordOf(m_grid, row);
+    m_listedNetId = net ? net->GetId() : 0;
     CZuzOroriDB* db = app::HostState().ZuzOroriDb.get();
     if (net && db && net->IsOrderTypeForce() && net->GetPinCount() > 0) {
         CZuzOroriDBDiffPair pair;

@@ -39,7 +39,8 @@ public:
     dialog::CSortKeys GetSortKeys() const override { return {{1, 2, 4}, 3}; }
     // The rows keep their scroll position: the pin lists follow the selection.
     bool ScrollsToTopAfterSort() const override { return false; }
-    bool GetForcedOrderRows(std::vector<std::pair<std::string, std::string>>& rows) const override;
+    bool GetForcedOrderRows(const CZuzOroriDBNet& net,
+                            std::vector<std::pair<std::string, std::string>>& rows) const override;
 
     // Fills the four lists for the net of a grid row, or only empties them.
     void RefreshPinLists(int row, bool clearOnly);
@@ -111,6 +112,8 @@ private:
 
     // The window that had the focus before one of the page's buttons got it.
     HWND m_lastFocus = 0;
+    // The net whose pins the lists show (0: none).
+    long m_listedNetId = 0;
 };
 
 } // namespace pages
