@@ -1,11 +1,13 @@
 // The commit of a Net Order forced list to the formula engine, checked
 // through the engine's own calls: a branch still waiting for its branch-from
-// pin ends the refresh early and leaves the refresh pending, and showing the
-// page runs a pending refresh before it clears the pending bits.
+// pin ends the refresh early and leaves the refresh pending, showing the page
+// runs a pending refresh before it clears the pending bits, and the pins'
+// formulas follow them without overwriting what the engine holds.
 #include "DialogFixture.h"
 
 #include "app/HostState.h"
 #include "components/db/HostFormulaEngine.h"
+#include "components/db/ZuzOroriDB.h"
 #include "suite/dialoglib/ListCtrl.h"
 
 using namespace dialog_test;
@@ -70,6 +72,42 @@ TEST_F(NetOrderCommitTest, ShowingThePageRunsAPendingRefreshFirst) {
     char entry[FDB_TEXT_SIZE];
     ASSERT_TRUE(fdbGetPinEntry(m_engine.get(), "N1", 0, entry));
     EXPECT_STREQ(entry, "S:\\U1\\-\\1\\");
+}
+
+TEST_F(NetOrderCommitTest, FormulasFollowTheirPinsAndNewerEngineTextsStay) {
+    Design d = NumberedNets(2);
+    d.nets[0].orderType = 2;
+    d.nets[0].pins = 3;
+    WriteDesign(d);
+    LoadDatabases();
+    CZuzOroriDBNet net;
+    ASSERT_EQ(app::HostState().ZuzOroriDb->GetNetByPCBNetName("N1", net), zdb::kOk);
+    CZuzOroriDBPin pin;
+    ASSERT_EQ(net.GetPin("U2-1", pin), zdb::kOk);
+    pin.SetDelayFormula("A+0.1");
+    ASSERT_EQ(net.GetPin("U3-1", pin), zdb::kOk);
+    pin.SetDelayFormula("A+0.9");
+    // The engine already holds a newer formula for U3-1 (typed on the Delay
+    // Formulas page and not saved yet).
+    m_engine = NewFormulaEngine();
+    const char* const entries[] = {"L:\\U3\\-\\1\\", nullptr};
+    ASSERT_TRUE(fdbSetPinEntries(m_engine.get(), "N1", 1, entries));
+    ASSERT_TRUE(fdbPutStoredText(m_engine.get(), "N1", 1, "0.5ns"));
+    app::HostState().FormulaEngine = m_engine.get();
+    ASSERT_TRUE(OpenLoaded());
+    Grid(NetPage::NetOrder).UserClick(1, 2, MK_LBUTTON);
+    Press(ids::IDC_MOVE_ALL_RIGHT);
+    Press(ids::IDC_MOVE_ALL_RIGHT);
+    m_dlg->GetGridState().RefreshFormulaOrder();
+
+    ASSERT_EQ(fdbGetPinEntryCount(m_engine.get(), "N1"), 3);
+    char text[FDB_TEXT_SIZE];
+    ASSERT_TRUE(fdbGetPinEntry(m_engine.get(), "N1", 1, text));
+    EXPECT_STREQ(text, "L:\\U2\\-\\1\\");
+    ASSERT_TRUE(fdbGetStoredText(m_engine.get(), "N1", 2, text));
+    EXPECT_STREQ(text, "A + 0.1"); // the engine keeps the canonical form
+    ASSERT_TRUE(fdbGetStoredText(m_engine.get(), "N1", 3, text));
+    EXPECT_STREQ(text, "0.5ns");
 }
 
 } // namespace
