@@ -2,7 +2,7 @@
 // the commit of the Net Order page's forced list as the engine's pin columns.
 #include <algorithm>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -104,7 +104,9 @@ void CNetGridState::PushNetOrder() {
         return;
     }
     std::vector<std::string> names;
-    for (int r = 1; r <= grid->GetRowCount(); ++r) {
+    const int rows = grid->GetRowCount();
+    for (int r = 1; r <= rows; ++r) {
+        PrefetchAhead(*grid, r - 1, rows, [](int i) { return i + 1; });
         const CZuzOroriDBNet* net = RecordOf(*grid, r);
         if (!net) {
             break;
@@ -113,15 +115,14 @@ void CNetGridState::PushNetOrder() {
             names.emplace_back(net->GetPCBNetNameView());
         }
     }
-    const std::unordered_set<std::string> before(m_pushedNetNames.begin(), m_pushedNetNames.end());
+    // Nets the engine did not number before this push may lack pin columns.
     for (const std::string& name : names) {
-        if (!before.count(name)) {
+        if (fdbGetNetNumber(engine, name.c_str()) == 0) {
             m_newEngineNets.push_back(name);
         }
     }
     const std::vector<const char*> pointers = EntryPointers(names);
     fdbNetOrder(engine, static_cast<long>(names.size()), pointers.data());
-    m_pushedNetNames = std::move(names);
     m_netOrderCurrent = true;
 }
 
@@ -144,8 +145,28 @@ void CNetGridState::RefreshFormulaOrder() {
         INetGridPage* page = GetPage(NetPage::NetOrder);
         std::vector<std::string> committed;
         if (page && page->GetForcedOrderRows(*selected, rows)) {
-            // The Force order list as the engine's pin columns; the pins'
-            // orders and from-orders go to the database as they are read.
+            // The Force order list as the engine's pin columns and each pin's
+            // order and from-order. The whole list is read first: a list the
+            // refresh cannot take (an empty placeholder, a pin the net lacks)
+            // ends it before anything is written.
+            struct CPlannedPin {
+                CZuzOroriDBPin pin;
+                long order;
+                long fromOrder;
+            };
+            std::unordered_map<std::string, CZuzOroriDBPin> pins;
+            {
+                CZuzOroriDBPin pin;
+                std::string ref, number, type;
+                long order = 0, fromOrder = 0;
+                for (int first = 1; selected->GetNextPin(pin, ref, number, type, order, fromOrder,
+                                                         first) == zdb::kOk;
+                     first = 0) {
+                    pins.emplace(ref + "-" + number, pin);
+                }
+            }
+            std::unordered_map<std::string, long> plannedOrder;
+            std::vector<CPlannedPin> planned;
             std::vector<std::string> entries;
             long counter = 0;
             long pendingFrom = 0;
@@ -161,22 +182,29 @@ void CNetGridState::RefreshFormulaOrder() {
                     afterMarker = true;
                     continue;
                 }
-                CZuzOroriDBPin pin;
-                if (selected->GetPin(name, pin) != zdb::kOk) {
+                const auto found = pins.find(name);
+                if (found == pins.end()) {
                     return;
                 }
+                const CZuzOroriDBPin& pin = found->second;
                 std::string ref, number;
                 pin.GetRefPin(ref, number);
                 if (afterMarker) {
                     afterMarker = false;
-                    pendingFrom = pin.GetPinOrder();
+                    const auto earlier = plannedOrder.find(name);
+                    pendingFrom =
+                        earlier != plannedOrder.end() ? earlier->second : pin.GetPinOrder();
                     entries.push_back("|B| " + PinEntry(type, ref, number));
                     continue;
                 }
                 ++counter;
-                pin.SetPinOrder(counter, pendingFrom > 0 ? pendingFrom : counter - 1);
+                planned.push_back({pin, counter, pendingFrom > 0 ? pendingFrom : counter - 1});
+                plannedOrder[name] = counter;
                 entries.push_back(PinEntry(type, ref, number));
                 pendingFrom = 0;
+            }
+            for (CPlannedPin& p : planned) {
+                p.pin.SetPinOrder(p.order, p.fromOrder);
             }
             const std::string name(selected->GetPCBNetNameView());
             if (const long k = fdbGetNetNumber(engine, name.c_str()); k > 0) {

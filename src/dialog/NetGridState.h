@@ -210,9 +210,8 @@ private:
     std::vector<std::unique_ptr<CZuzOroriDBNet>> m_records;
     // The grids' net names for FindNet, rebuilt when rows or names change.
     CNetNameIndexes m_nameIndexes;
-    // The names last passed to fdbNetOrder; whether that list still stands
-    // (no sort, refill or rename since).
-    std::vector<std::string> m_pushedNetNames;
+    // Whether the list last passed to fdbNetOrder still stands (no sort,
+    // refill or rename since).
     bool m_netOrderCurrent = false;
     // Nets of the last push that the one before lacked.
     std::vector<std::string> m_newEngineNets;

@@ -53,9 +53,17 @@ TEST_F(NetOrderCommitTest, AnEmptyPlaceholderEndsTheCommitAndKeepsItPending) {
     ASSERT_NE(pending & dialog::kOrderPinsOrNames, 0u);
     state.RefreshFormulaOrder();
     EXPECT_EQ(state.OrderRefreshPending, pending);
-    // The net order went to the engine; the pin order did not.
+    // The net order went to the engine; the pin order did not, and no pin
+    // took an order from the list the refresh could not take.
     EXPECT_EQ(fdbGetNetNumber(m_engine.get(), "N1"), 1);
     EXPECT_EQ(fdbGetCell(m_engine.get(), 1, 1), 0);
+    CZuzOroriDBNet* net = dialog::CNetGridState::RecordOf(Grid(NetPage::NetOrder), 1);
+    ASSERT_NE(net, nullptr);
+    for (const char* pin : {"U1-1", "U2-1", "U3-1"}) {
+        long order = -1, fromOrder = -1;
+        ASSERT_EQ(net->FindPinOrder(pin, order, fromOrder), zdb::kOk);
+        EXPECT_EQ(order, 0) << pin;
+    }
 }
 
 TEST_F(NetOrderCommitTest, ShowingThePageRunsAPendingRefreshFirst) {

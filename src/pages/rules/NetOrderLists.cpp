@@ -379,6 +379,7 @@ void CNetOrderPage::MoveLeft(bool all) {
                         dialog::kOrderPinsOrNames | dialog::kOrderFormulaEdited);
         }
     };
+    bool movedPin = false;
     for (int row = 0; row < force->GetItemCount();) {
         if (!all && !force->IsItemSelected(row)) {
             ++row;
@@ -386,6 +387,10 @@ void CNetOrderPage::MoveLeft(bool all) {
         }
         const std::string type = force->GetItemText(row, kTypeColumn);
         const std::string name = force->GetItemText(row, kPinColumn);
+        if (name.empty()) {
+            ++row; // a placeholder waits for its pin
+            continue;
+        }
         if (IsMarkerRow(row)) {
             // The marker and its branch-from row go together.
             force->DeleteItem(row);
@@ -402,10 +407,6 @@ void CNetOrderPage::MoveLeft(bool all) {
             MarkBranchChange();
             continue;
         }
-        if (name.empty()) {
-            ++row; // a placeholder waits for its pin
-            continue;
-        }
         const int list = ListOfType(type, false);
         CKtListCtrl* target = UnorderedList(list);
         if (!target) {
@@ -414,6 +415,7 @@ void CNetOrderPage::MoveLeft(bool all) {
         }
         target->InsertItem(target->GetItemCount(), name);
         force->DeleteItem(row);
+        movedPin = true;
         int netRow = 0;
         CZuzOroriDBNet* net = FirstSelectedNet(netRow);
         unorder(net, netRow);
@@ -425,9 +427,13 @@ void CNetOrderPage::MoveLeft(bool all) {
             list->SetRedraw(true);
         }
     }
-    int currentRow = 0;
-    CZuzOroriDBNet* current = CurrentNet(currentRow);
-    unorder(current, currentRow);
+    // The current row's net too, once a pin went back: a press that moved
+    // no pin leaves a complete order complete.
+    if (movedPin) {
+        int currentRow = 0;
+        CZuzOroriDBNet* current = CurrentNet(currentRow);
+        unorder(current, currentRow);
+    }
 }
 
 void CNetOrderPage::MoveUp() {
