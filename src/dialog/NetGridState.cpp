@@ -574,7 +574,6 @@ int CNetGridState::FindNet(const std::string& pattern, FindScope scope) {
     return 0;
 }
 
-
 void CNetGridState::ShowNetDetails(int row) {
     for (INetGridPage* page : m_pages) {
         if (page) {
