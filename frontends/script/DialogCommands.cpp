@@ -257,6 +257,37 @@ void RegisterListActions(CScriptRunner& runner, const Session& s) {
              Require(c, s->Driver().ListDoubleClick(c.args[0], ParseNumber(c.args[1], "ROW") - 1));
          },
          [](const ScriptCommand& c) { ParseNumber(c.args[1], "ROW"); }});
+    // As a click into the list would: the list has the keyboard focus.
+    runner.Register({"focus", 1, 1, "focus LIST", [s](CScriptRunner&, const ScriptCommand& c) {
+                         CKtListCtrl* list = ListOf(*s, c.args[0]);
+                         if (!list->IsWindowVisible() || !list->IsWindowEnabled()) {
+                             throw ExpectationFailed("to focus " + QuoteScriptArgument(c.args[0]),
+                                                     "the list is hidden or disabled");
+                         }
+                         list->SetFocus();
+                         s->Driver().Log("focus " + QuoteScriptArgument(c.args[0]));
+                     }});
+}
+
+// A whole list as "row1|row2|...", each row's columns joined by a tab; an
+// empty list is "none".
+std::string ListText(const CKtListCtrl& list) {
+    if (list.GetItemCount() == 0) {
+        return "none";
+    }
+    std::string text;
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        if (r > 0) {
+            text += '|';
+        }
+        for (int c = 0; c < list.GetColumnCount(); ++c) {
+            if (c > 0) {
+                text += '\t';
+            }
+            text += list.GetItemText(r, c);
+        }
+    }
+    return text;
 }
 
 void RegisterExpectations(CScriptRunner& runner, const Session& s) {
@@ -369,6 +400,10 @@ void RegisterExpectations(CScriptRunner& runner, const Session& s) {
                                              : std::string("no page"));
              }
          }});
+    runner.Register({"expect list", 2, 2, "expect list LIST TEXT|none",
+                     [s](CScriptRunner&, const ScriptCommand& c) {
+                         RequireText("list", c.args[1], ListText(*ListOf(*s, c.args[0])));
+                     }});
     runner.Register({"expect item", 4, 4, "expect item LIST ROW COL TEXT",
                      [s](CScriptRunner&, const ScriptCommand& c) {
                          CKtListCtrl* list = ListOf(*s, c.args[0]);

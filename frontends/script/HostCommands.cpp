@@ -2,6 +2,7 @@
 // the host's calls of the exported functions, and what the host receives.
 #include "app/HostState.h"
 #include "app/LogicDbLink.h"
+#include "components/db/ZuzOroriDB.h"
 #include "frontends/script/ScriptLexer.h"
 #include "frontends/script/ScriptRunner.h"
 #include "frontends/script/SessionContext.h"
@@ -9,6 +10,7 @@
 #include "interchange/DesignFiles.h"
 #include "interchange/DesignJson.h"
 #include "platform/Files.h"
+#include "zuzorori/FormulaDB.h"
 #include "zuzorori/Zuzorori.h"
 
 #include <charconv>
@@ -332,6 +334,58 @@ void RegisterHostExpectations(CScriptRunner& runner, const Session& s) {
                              throw ExpectationFailed("result " + c.args[0], s->m_lastResult);
                          }
                      }});
+    // What the host's formula engine holds for a net: its number in the last
+    // net order and its pin entries ("3: S:\U1\-\1\, ..."), "none" for a
+    // net the engine does not number.
+    runner.Register(
+        {"expect engine", 2, 2, "expect engine NET TEXT|none",
+         [s](CScriptRunner&, const ScriptCommand& c) {
+             FormulaDB engine = s->m_formulaEngine.get();
+             if (!engine) {
+                 throw ExpectationFailed("a formula engine", "none");
+             }
+             const std::string& name = c.args[0];
+             std::string seen = "none";
+             if (const long number = fdbGetNetNumber(engine, name.c_str()); number > 0) {
+                 seen = std::to_string(number) + ":";
+                 char entry[FDB_TEXT_SIZE];
+                 const long count = fdbGetPinEntryCount(engine, name.c_str());
+                 for (long i = 0; i < count; ++i) {
+                     seen += std::string(i ? ", " : " ") +
+                             (fdbGetPinEntry(engine, name.c_str(), i, entry) ? entry : "?");
+                 }
+             }
+             if (seen != c.args[1]) {
+                 throw ExpectationFailed("engine net " + QuoteScriptArgument(name) + " " +
+                                             QuoteScriptArgument(c.args[1]),
+                                         QuoteScriptArgument(seen));
+             }
+         }});
+    // A net's pins in the open database, in database order: "U1-1 1 0|...",
+    // each pin's name, order and from-order.
+    runner.Register(
+        {"expect pins", 2, 2, "expect pins NET TEXT", [](CScriptRunner&, const ScriptCommand& c) {
+             CZuzOroriDB* db = app::HostState().ZuzOroriDb.get();
+             CZuzOroriDBNet net;
+             if (!db || db->GetNetByPCBNetName(c.args[0], net) != zdb::kOk) {
+                 throw ExpectationFailed("a net " + QuoteScriptArgument(c.args[0]),
+                                         "none in the open database");
+             }
+             std::string seen;
+             CZuzOroriDBPin pin;
+             std::string ref, number, type;
+             long order = 0, fromOrder = 0;
+             for (int first = 1;
+                  net.GetNextPin(pin, ref, number, type, order, fromOrder, first) == zdb::kOk;
+                  first = 0) {
+                 seen += (seen.empty() ? "" : "|") + ref + "-" + number + " " +
+                         std::to_string(order) + " " + std::to_string(fromOrder);
+             }
+             if (seen != c.args[1]) {
+                 throw ExpectationFailed("pins " + QuoteScriptArgument(c.args[1]),
+                                         QuoteScriptArgument(seen));
+             }
+         }});
     runner.Register(
         {"dump db", 0, 1, "dump db [DBFILE]", [](CScriptRunner& r, const ScriptCommand& c) {
              std::string json, error;

@@ -22,6 +22,7 @@ CHostTraits HostTraitsFor(const std::string& hostMode) {
     t.netNamesMayBeEditable = hostMode == "-KTSW" || hostMode == "-GENDB";
     t.onlyNetOrderEditable = hostMode == "-NAVA" || hostMode == "-ORMA";
     t.tvrHost = app::HostModeIsTvr(hostMode);
+    t.netLineOrderButton = hostMode == "-TVR_NLORDER";
     t.jumpersColumn = nava;
     return t;
 }

@@ -6,6 +6,8 @@
 #   nonets/     a design whose database lists no nets
 #   timing/     match sets, pairs and maxima for the Timing page
 #               (tests/scenarios/designs/timing.json)
+#   netorder/   custom nets with S/L/T and virtual pins, a pair, a branch,
+#               nets of 100 and 101 pins and a plane net
 #   invalid/    the design with a ZuzOroriDB.npr that is no database
 #   missing/    a folder with no database at all
 #   noprefs/    the design without its JobPrefsDB.jpf
@@ -31,6 +33,7 @@ export NETPROPS_CONFIG_HOME
 "$netprops" import "$source/examples/small-design.json" design >/dev/null
 "$netprops" import "$source/tests/scenarios/designs/nonets.json" nonets >/dev/null
 "$netprops" import "$source/tests/scenarios/designs/timing.json" timing >/dev/null
+"$netprops" import "$source/tests/scenarios/designs/netorder.json" netorder >/dev/null
 for copy in invalid noprefs noclasses badclasses readonly names cae cad ktsw rules; do
     cp -R design "$copy"
 done
