@@ -482,6 +482,9 @@ void RegisterWindowPlacement(CScriptRunner& runner, const Session& s) {
 void RegisterSampleDialog(CScriptRunner& runner, const Session& s) {
     runner.Register({"sample", 0, 1, "sample [modeless]",
                      [s](CScriptRunner& r, const ScriptCommand& c) {
+                         if (s->m_requireMessagesExpected) {
+                             s->m_requireMessagesExpected("a new dialog opens");
+                         }
                          if (!c.args.empty()) {
                              if (headless::CSampleDialog::Open()) {
                                  throw ScriptError("a modeless sample dialog is open already");

@@ -99,6 +99,9 @@ void RunOpen(CSessionContext& s, CScriptRunner& r, const ScriptCommand& c) {
     if (s.FrontEnd().Loop().ModalDepth() > 0) {
         throw ScriptError("a modal dialog is open: its lines are the person's until it ends");
     }
+    if (s.m_requireMessagesExpected) {
+        s.m_requireMessagesExpected("a new dialog opens");
+    }
     // One application object per session, as a host keeps one: what the
     // library keeps per process carries over from one dialog to the next.
     if (!s.m_app) {
@@ -121,6 +124,7 @@ void RunOpen(CSessionContext& s, CScriptRunner& r, const ScriptCommand& c) {
     const int result = app.DoModal(request.file.c_str(), request.switches.c_str(), nullptr, project,
                                    request.readOnly ? 1 : 0);
     s.m_lastResult = std::to_string(result);
+    s.m_lastOpenFailed = app::HostState().StartFailed;
     r.Say("DoModal returned " + s.m_lastResult);
     s.RethrowModalFailure();
 }

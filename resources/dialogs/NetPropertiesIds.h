@@ -124,5 +124,13 @@ inline constexpr ResourceId IDS_SAVING = 10077;
 inline constexpr ResourceId IDS_SAVED = 10078;
 inline constexpr ResourceId IDS_DATABASE_NOT_SAVED = 10090;
 inline constexpr ResourceId IDS_PROJECT_NOT_UPDATED = 10220;
+// Two editors, files changed behind the dialog's back, the working copy.
+inline constexpr ResourceId IDS_DESIGN_LOCKED = 10100;
+inline constexpr ResourceId IDS_STALE_LOCK_TAKEN_OVER = 10101;
+inline constexpr ResourceId IDS_CHANGED_ON_DISK = 10102;
+inline constexpr ResourceId IDS_DATABASE_FILE_READ_ONLY = 10103;
+inline constexpr ResourceId IDS_WORKING_COPY_NOT_WRITTEN = 10104;
+inline constexpr ResourceId IDS_WORKING_COPY_STALE = 10105;
+inline constexpr ResourceId IDS_WORKING_COPY_NOT_RESTORED = 10106;
 
 } // namespace ids

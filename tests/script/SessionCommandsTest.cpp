@@ -146,3 +146,27 @@ TEST(SessionCommands, InteractiveLinesGoOnAfterAFailure) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SessionCommands, AMessageBoxNotExpectedFailsTheScriptAtItsEndOrTheNextOpen) {
+    const std::string open = "open no/such/ZuzOroriDB.npr -KTPCB\n";
+    std::string transcript;
+    EXPECT_EQ(kScriptExpectationFailed, RunScript(open, &transcript));
+    EXPECT_NE(transcript.find("t.script:1: FAILED: expected every message box expected before "
+                              "the script ends, saw message \"Could not Load the ZuzOroriDB.\""),
+              std::string::npos)
+        << transcript;
+    for (const char* next : {"sample modeless\n", "open no/such/ZuzOroriDB.npr -KTPCB\n"}) {
+        EXPECT_EQ(kScriptExpectationFailed, RunScript(open + next, &transcript)) << next;
+        EXPECT_NE(transcript.find("t.script:2: FAILED: expected every message box expected "
+                                  "before a new dialog opens"),
+                  std::string::npos)
+            << transcript;
+    }
+    EXPECT_EQ(kScriptOk,
+              RunScript(open + "expect message \"Could not Load the ZuzOroriDB.\"\n", &transcript))
+        << transcript;
+}
+
+} // namespace
