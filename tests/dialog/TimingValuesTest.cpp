@@ -130,6 +130,10 @@ TEST(TimingValues, TolerancesAreTimesOrLengthsAndNeverPercentages) {
 
     // The maximum that goes with a new tolerance keeps only its own kind.
     EXPECT_EQ(pages::MaxForTolerance("1.5 ns", TimingKind::Delay, units).display, "1.5 ns");
+    // It keeps the unit it was read in for the database; the text is in ns.
+    const CTimingValue kept = pages::MaxForTolerance("1500 ps", TimingKind::Delay, units);
+    EXPECT_EQ(kept.display, "1.5 ns");
+    EXPECT_EQ(kept.unit, 10);
     EXPECT_EQ(pages::MaxForTolerance("1.5 ns", TimingKind::Length, units).kind, TimingKind::None);
     EXPECT_EQ(pages::MaxForTolerance("120 %", TimingKind::Length, units).kind, TimingKind::None);
     EXPECT_EQ(pages::MaxForTolerance("10 th", TimingKind::Length, units).display, "10 th");

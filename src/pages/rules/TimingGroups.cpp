@@ -52,11 +52,13 @@ void CTimingPage::FillGroupColumns() {
             int delayUnit = 0;
             db->GetMatchedNetTolerances(grouped.group, lengthTolerance, lengthUnit, delayTolerance,
                                         delayUnit);
-            it =
-                tolerances
-                    .emplace(grouped.group, ToleranceText(lengthTolerance, lengthUnit,
-                                                          delayTolerance, delayUnit, dbBaseUnit, 0))
-                    .first;
+            // A filled delay tolerance is shown in ns, as the filled maxima
+            // are; an edit shows it in the unit it was given in.
+            it = tolerances
+                     .emplace(grouped.group,
+                              ToleranceText(lengthTolerance, lengthUnit, delayTolerance,
+                                            CStringEx::kNotationNano, dbBaseUnit, 0))
+                     .first;
         }
         SetIfChanged(it->second, grouped.row, kMatchTolerance);
     }

@@ -162,6 +162,11 @@ int CTimingPage::Validate(int row, int col, std::string& text) {
         edit.accept = CNetGridPage::Validate(row, col, text) != 0;
         break;
     }
+    if (col == kMatchSet && edit.accept) {
+        // The edited row need not be selected: the grid writes its number,
+        // and later edits of the group must find the row.
+        m_matchSetRows.NoteMatchSetText(row, edit.value.display);
+    }
     m_state.CountSelectedRows(m_grid);
     m_grid.LockUpdate(lock);
     m_grid.Redraw();

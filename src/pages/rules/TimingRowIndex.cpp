@@ -41,6 +41,14 @@ void CTimingRowIndex::SetMatchSetText(int row, const std::string& text) {
     }
 }
 
+void CTimingRowIndex::NoteMatchSetText(int row, const std::string& text) {
+    EnsureMatchSets();
+    // A row listed before the grid holds the text is checked when read.
+    if (!text.empty()) {
+        m_rowsOfSet[text].push_back(row);
+    }
+}
+
 void CTimingRowIndex::AppendRowsOfMatchSet(const std::string& text, std::vector<int>& rows) {
     if (text.empty()) {
         return;

@@ -20,6 +20,9 @@ public:
 
     // Writes a match-set text, keeping the index in step.
     void SetMatchSetText(int row, const std::string& text);
+    // Notes a match-set text the grid itself is about to write into the row
+    // (the edited cell of an accepted edit).
+    void NoteMatchSetText(int row, const std::string& text);
     // Appends the rows whose match set is exactly `text` (not empty).
     void AppendRowsOfMatchSet(const std::string& text, std::vector<int>& rows);
 

@@ -147,7 +147,7 @@ CTimingValue MaxForTolerance(const std::string& maxText, TimingKind toleranceKin
             v.kind = TimingKind::Delay;
             v.value = seconds;
             v.unit = unitCode;
-            v.display = TimeText(seconds, unitCode, 1);
+            v.display = TimeText(seconds, CStringEx::kNotationNano, 1);
         }
         return v;
     }

@@ -50,8 +50,8 @@ CTimingValue ParseToleranceValue(const std::string& text, const CTimingUnits& un
 
 // The maximum that goes with a new tolerance of `toleranceKind`, read from
 // the edited row's column-3 text: a maximum of the same kind stays (shown as
-// a group's copy), one of the other kind or a percentage is dropped (kind
-// None).
+// a group's copy, a delay in ns; its unit is the one it was read in), one of
+// the other kind or a percentage is dropped (kind None).
 CTimingValue MaxForTolerance(const std::string& maxText, TimingKind toleranceKind,
                              const CTimingUnits& units);
 
