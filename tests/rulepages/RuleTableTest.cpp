@@ -370,6 +370,24 @@ TEST_F(RuleTableTest, BeforeASaveEveryRowTypedIsChecked) {
     EXPECT_EQ(2u, table.Index().Size());
 }
 
+TEST_F(RuleTableTest, StoredRulesThatBreakTheOrderDoNotStopASave) {
+    // A design imported with the same gap twice: the second rule stays out
+    // of the index, yet nobody typed it, so the save does not ask about it.
+    CZuzOroriDBParallelRulesSameNet rule;
+    db.NewParallelRulesSameNet(rule, 127000, 2540000, 3); // 5 th, 100 th
+    db.NewParallelRulesSameNet(rule, 127000, 5080000, 3); // 5 th, 200 th
+    table.Load(db, 0);
+    EXPECT_EQ(1u, table.Index().Size());
+    EXPECT_EQ(1, table.CommitPendingRows());
+    EXPECT_TRUE(Messages().empty());
+    // Once the user commits the row, it is checked like any other.
+    grid().UserClick(2, 1, 0);
+    grid().UserClick(1, 1, 0);
+    EXPECT_EQ(std::vector<std::string>{k149}, Messages());
+    EXPECT_EQ(0, table.CommitPendingRows());
+    EXPECT_EQ(std::vector<std::string>{k149}, Messages());
+}
+
 TEST_F(RuleTableTest, TabFromTheLengthCommitsAndGoesToTheNextGap) {
     ASSERT_EQ(1, AddRule("5", "100"));
     ASSERT_EQ(1, AddRule("10", "300"));

@@ -277,6 +277,7 @@ int CParallelRuleTable::CommitRuleRow(int row) {
         return 1;
     }
     m_index.Remove(*record);
+    record->stored = false;
     const std::string gapText = WithDefaultUnit(m_grid.GetItemString(row, 1));
     const std::string lengthText = WithDefaultUnit(m_grid.GetItemString(row, 2));
     ReadCells(*record, gapText, lengthText);
@@ -357,7 +358,8 @@ int CParallelRuleTable::CommitPendingRows() {
         const std::string& gap = m_grid.GetItemString(row, 1);
         const std::string& length = m_grid.GetItemString(row, 2);
         const bool typed = gap != record->committedGap || length != record->committedLength;
-        const bool unchecked = !record->indexed && !(gap.empty() && length.empty());
+        const bool unchecked =
+            !record->indexed && !record->stored && !(gap.empty() && length.empty());
         if (typed || unchecked) {
             pending.push_back(record);
         }
@@ -457,6 +459,7 @@ void CParallelRuleTable::Load(CZuzOroriDB& db, int baseUnit) {
         record->gap = units::FromBase(gap, unit, baseUnit);
         record->length = units::FromBase(length, unit, baseUnit);
         record->gapValid = record->lengthValid = true;
+        record->stored = true;
         record->committedGap = RuleText(gap, unit, baseUnit);
         record->committedLength = RuleText(length, unit, baseUnit);
         m_grid.SetItem(record->committedGap, row, 1);

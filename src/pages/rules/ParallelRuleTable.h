@@ -42,6 +42,9 @@ struct CParallelRuleRecord {
     // edit the table has not taken in.
     std::string committedGap;
     std::string committedLength;
+    // Loaded from the database and not committed since: a stored table that
+    // breaks the rules is the user's to mend, not a rule typed before a save.
+    bool stored = false;
     // Where the rule sits in its table's index, if it does.
     bool indexed = false;
     std::int32_t indexedGap = 0;
