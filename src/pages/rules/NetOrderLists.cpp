@@ -296,8 +296,16 @@ void CNetOrderPage::MarkOrdered(CZuzOroriDBNet& net, int row, bool ordered, unsi
 
 void CNetOrderPage::MarkBranchChange() {
     m_state.OrderRefreshPending |= dialog::kOrderPinsOrNames;
-    m_state.BranchInProgress = false;
+    // Deleting a finished branch while a new one waits for its pin keeps the
+    // new one open: the page may not be left with a list it cannot commit.
+    m_state.BranchInProgress = HasOpenBranch();
     m_state.MarkChanged(m_grid, kOrdered);
+}
+
+bool CNetOrderPage::HasOpenBranch() const {
+    const CKtListCtrl* force = ForceList();
+    const int n = force ? force->GetItemCount() : 0;
+    return FindPlaceholderRow() >= 0 || (n >= 2 && IsMarkerRow(n - 2));
 }
 
 CKtListCtrl* CNetOrderPage::MoveRightSource() const {

@@ -106,8 +106,12 @@ private:
     // Takes a net out of the custom type (`leave`); the engine's pin order
     // then keeps only the pins the database still holds.
     void DropVanishedEnginePins(CZuzOroriDBNet& net, const std::function<void()>& leave);
+    // Branch rows were deleted: the pending refresh and the change mark; the
+    // branch in progress ends unless another branch in the list is still open.
     void MarkBranchChange();
     int FindPlaceholderRow() const;
+    // A branch still waits for its branch-from pin, or for its first pin.
+    bool HasOpenBranch() const;
     bool IsMarkerRow(int row) const;
 
     // The window that had the focus before one of the page's buttons got it.
