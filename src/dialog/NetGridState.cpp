@@ -245,6 +245,14 @@ void CNetGridState::ShowSelectionStatus(CKtGridCtrl& grid) {
         FormatText(platform::LoadString(ids::IDS_SELECTION_COUNT), {std::to_string(count), noun}));
 }
 
+void CNetGridState::MakeCurrentRow(CKtGridCtrl& grid, int row) {
+    int current = 0, col = 0;
+    if (!grid.GetCurrentCell(current, col)) {
+        col = 2;
+    }
+    grid.SetCurrentCell(row, col);
+}
+
 void CNetGridState::FillRow(INetGridPage& page, int row, CZuzOroriDBNet& net) {
     CKtGridCtrl* grid = page.GetGrid();
     if (!grid) {
@@ -566,6 +574,7 @@ int CNetGridState::FindNet(const std::string& pattern, FindScope scope) {
         grid->SelectAllItems(0);
         grid->ScrollItemIntoView(show);
         grid->SetItemSelected(show, -1, 1);
+        MakeCurrentRow(*grid, show);
         // The selection the next edit acts on is the found net.
         if (rules) {
             CountSelectedRows(*grid);
@@ -637,6 +646,13 @@ void CNetGridState::ShowPage(INetGridPage& page) {
     const int count = std::min<int>(SelectedRowCount, static_cast<int>(SelectedRows.size()));
     for (int i = 0; i < count; ++i) {
         grid->SetItemSelected(SelectedRows[i], -1, 1);
+    }
+    // A key move starts from the selection shown, not from where this grid's
+    // current cell was when the page was last left.
+    int currentRow = 0, currentCol = 0;
+    grid->GetCurrentCell(currentRow, currentCol);
+    if (count > 0 && !grid->IsItemSelected(currentRow, -1)) {
+        MakeCurrentRow(*grid, SelectedRows.front());
     }
     page.OnShown();
     grid->SetTopRow(SharedTopRow);

@@ -152,6 +152,9 @@ public:
     // Counts the grid's selection again when the shared count was cleared.
     void RecountIfStale(CKtGridCtrl& grid);
     void ShowSelectionStatus(CKtGridCtrl& grid);
+    // Makes the row the grid's current row (in the current column), so that
+    // a key move goes on from the net the program selected.
+    static void MakeCurrentRow(CKtGridCtrl& grid, int row);
     // Fills row r of the grid of `page` from the record: columns 1 and 2, the
     // user data and the page's own columns.
     void FillRow(INetGridPage& page, int row, CZuzOroriDBNet& net);

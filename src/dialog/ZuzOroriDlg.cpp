@@ -313,6 +313,7 @@ void CZuzOroriDlg::SelectNetByName(const char* name) {
     if (!grid->IsItemSelected(row, -1)) {
         grid->SetItemSelected(row, -1, 1);
         grid->ScrollItemIntoView(row);
+        CNetGridState::MakeCurrentRow(*grid, row);
     } else {
         grid->SetItemSelected(row, -1, 0);
     }

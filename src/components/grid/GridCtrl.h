@@ -214,6 +214,9 @@ public:
     void SetComboSelectionFunc(GridComboSelectionFunc f) { m_comboSelection = std::move(f); }
     // enable 0 keeps the function but stops calling it.
     void SetNavigationFunc(GridNavigationFunc f, int enable = 1);
+    // Called after every key move and key selection, once the grid has moved:
+    // the place for a page to count the selection the move left.
+    void SetKeyDoneFunc(GridKeyDoneFunc f) { m_keyDone = std::move(f); }
     void SetLButtonDownFunc(GridLButtonFunc f) { m_lButtonDown = std::move(f); }
     void SetLButtonClickedFunc(GridLButtonFunc f) { m_lButtonClicked = std::move(f); }
     void SetLButtonHitFunc(GridLButtonHitFunc f) { m_lButtonHit = std::move(f); }
@@ -259,10 +262,16 @@ public:
     // decides; accepted, the cell takes the entry's text. The list and editor
     // close either way. Returns whether it was accepted.
     bool UserChooseComboItem(int index);
-    // A key press: Escape abandons an open editor; Enter, Tab and the arrows
-    // commit it first, then ask the navigation callback and move the current
-    // cell (selecting its row alone). Returns whether the current cell moved.
-    bool UserKey(UINT virtualKey);
+    // A key press: Escape abandons an open editor; Enter, Tab, the arrows,
+    // Page Up/Down and Home/End (first and last row) commit it first, then
+    // ask the navigation callback and move the current cell, selecting its
+    // row alone, or with MK_SHIFT in keyFlags the rows from the anchor to it
+    // (Up, Down, the page keys, Home, End). The key-done callback follows.
+    // Returns whether the current cell moved.
+    bool UserKey(UINT virtualKey, UINT keyFlags = 0);
+    // Ctrl+A: commits an open editor and selects every row (not in
+    // single-select mode); the key-done callback follows with the key 'A'.
+    bool UserSelectAll();
     // Scrolls so that `topRow` is first and tells the vertical-scroll callback.
     void UserScroll(int topRow);
 
@@ -339,6 +348,9 @@ private:
     void CloseEditor();
     bool CommitEditorElsewhere(int row, int col);
     bool MoveTarget(UINT vk, int& row, int& col) const;
+    // An editor open when a key acts is committed (an open list closes);
+    // false when the commit was refused.
+    bool CommitEditorForKey();
     void UserSelectRows(int row1, int row2, UINT keyFlags);
 
     // Notices to views, held back while updates are locked.
@@ -401,6 +413,7 @@ private:
     GridValidationFunc m_validate;
     GridComboSelectionFunc m_comboSelection;
     GridNavigationFunc m_navigate;
+    GridKeyDoneFunc m_keyDone;
     GridLButtonFunc m_lButtonDown;
     GridLButtonFunc m_lButtonClicked;
     GridLButtonHitFunc m_lButtonHit;

@@ -280,6 +280,36 @@ bool CKtGridCtrl::UserDrag(int row1, int col1, int row2, int col2, UINT keyFlags
 // --- Keys and focus ------------------------------------------------------------
 
 bool CKtGridCtrl::MoveTarget(UINT vk, int& row, int& col) const {
+    // The page keys and Home/End jump to a row; a target inside a joined
+    // block is its top-left cell.
+    int jump = 0;
+    switch (vk) {
+    case VK_PRIOR:
+        jump = std::max(1, row - std::max(1, m_visibleRows - 1));
+        break;
+    case VK_NEXT:
+        jump = std::min(GetRowCount(), row + std::max(1, m_visibleRows - 1));
+        break;
+    case VK_HOME:
+        jump = 1;
+        break;
+    case VK_END:
+        jump = GetRowCount();
+        break;
+    default:
+        break;
+    }
+    if (jump != 0) {
+        int tr = jump, tc = col;
+        if (!ValidCell(tr, tc))
+            return false;
+        GetCoveringCell(tr, tc);
+        if (tr == row && tc == col)
+            return false;
+        row = tr;
+        col = tc;
+        return true;
+    }
     const int startRow = row, startCol = col;
     int r = row, c = col;
     // Steps over joined blocks: a move lands on a cell outside the block it
@@ -321,14 +351,31 @@ bool CKtGridCtrl::MoveTarget(UINT vk, int& row, int& col) const {
     return false;
 }
 
-bool CKtGridCtrl::UserKey(UINT virtualKey) {
+bool CKtGridCtrl::CommitEditorForKey() {
+    if (!m_editor.open)
+        return true;
+    if (m_editor.listOpen) {
+        CloseEditor();
+        return true;
+    }
+    return UserCommitEdit() == GridCommitResult::Accepted;
+}
+
+bool CKtGridCtrl::UserKey(UINT virtualKey, UINT keyFlags) {
     if (virtualKey == VK_ESCAPE) {
         UserCancelEdit();
         return false;
     }
+    bool extends = false;
     switch (virtualKey) {
     case VK_UP:
     case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+        extends = (keyFlags & MK_SHIFT) != 0 && !m_singleSelect;
+        break;
     case VK_LEFT:
     case VK_RIGHT:
     case VK_TAB:
@@ -339,28 +386,47 @@ bool CKtGridCtrl::UserKey(UINT virtualKey) {
     }
     if (!TakeFocus())
         return false;
-    if (m_editor.open) {
-        if (m_editor.listOpen)
-            CloseEditor();
-        else if (UserCommitEdit() != GridCommitResult::Accepted)
-            return false;
-    }
+    if (!CommitEditorForKey())
+        return false;
     int row = 0, col = 0;
     if (!GetCurrentCell(row, col))
         return false;
+    const int fromRow = row;
     if (m_navigate && m_navigationEnabled && !m_navigate(*this, virtualKey, row, col))
         return false;
     if (!ValidCell(row, col) || !MoveTarget(virtualKey, row, col))
         return false;
     ClearSelection();
-    SelectRowRange(row, row);
-    m_anchorRow = row;
+    if (extends) {
+        // A selection made since by the program (a find) starts the range
+        // at the row the key left.
+        if (m_anchorRow < 1 || m_anchorRow > GetRowCount() || !IsItemSelected(m_anchorRow, -1))
+            m_anchorRow = fromRow;
+        SelectRowRange(m_anchorRow, row);
+    } else {
+        SelectRowRange(row, row);
+        m_anchorRow = row;
+    }
     Notify([&](IGridView& v) { v.OnSelectionChanged(*this); });
     SetCurrentCell(row, col);
     if (row < m_topRow)
         ScrollByUser(row);
     else if (row >= m_topRow + m_visibleRows)
         ScrollByUser(row - m_visibleRows + 1);
+    // The callback may have removed rows or moved the cell: it reads the grid.
+    if (m_keyDone && GetCurrentCell(row, col))
+        m_keyDone(*this, virtualKey, row, col);
+    return true;
+}
+
+bool CKtGridCtrl::UserSelectAll() {
+    if (m_singleSelect || GetRowCount() == 0 || !TakeFocus() || !CommitEditorForKey())
+        return false;
+    SelectAllItems(1);
+    int row = 0, col = 0;
+    GetCurrentCell(row, col);
+    if (m_keyDone)
+        m_keyDone(*this, 'A', row, col);
     return true;
 }
 

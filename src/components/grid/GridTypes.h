@@ -64,6 +64,9 @@ using GridComboFillFunc =
 using GridComboSelectionFunc =
     std::function<int(CKtGridCtrl&, int row, int col, int index, const std::string& text)>;
 using GridNavigationFunc = std::function<int(CKtGridCtrl&, UINT virtualKey, int row, int col)>;
+// After a key has moved the current cell (row and column are the new ones)
+// or changed the selection (Ctrl+A): the grid's selection is final here.
+using GridKeyDoneFunc = std::function<void(CKtGridCtrl&, UINT virtualKey, int row, int col)>;
 using GridLButtonFunc = std::function<int(CKtGridCtrl&, int row, int col, UINT keyFlags, CPoint)>;
 using GridLButtonHitFunc = std::function<int(CKtGridCtrl&, int row, int col, int row2, int col2,
                                              CPoint, UINT keyFlags, UINT hitState)>;

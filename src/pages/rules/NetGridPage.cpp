@@ -118,10 +118,11 @@ bool CNetGridPage::OnInitDialog() {
         [this](CKtGridCtrl& grid, int topRow) { return m_state.OnVScroll(grid, topRow); });
     m_grid.SetLButtonClickedFunc(
         [this](CKtGridCtrl&, int row, int col, UINT, CPoint) { return OnClicked(row, col); });
-    m_grid.SetNavigationFunc([this](CKtGridCtrl& grid, UINT, int, int) {
-        m_state.ShowSelectionStatus(grid);
-        return 1;
-    });
+    m_grid.SetNavigationFunc([](CKtGridCtrl&, UINT, int, int) { return 1; });
+    // Counted once the grid has moved, so that the next edit applies to the
+    // row the key selected.
+    m_grid.SetKeyDoneFunc(
+        [this](CKtGridCtrl& grid, UINT, int, int) { m_state.ShowSelectionStatus(grid); });
     // The rows' records belong to the dialog, which frees them itself.
     m_grid.SetDeleteUserDataFunc([](CKtGridCtrl&, int, void*) {});
 
