@@ -42,6 +42,8 @@ inline constexpr ResourceId IDC_OTHER_GRID = 189;
 
 // --- Controls: Delay Formulas (132) ------------------------------------------------
 inline constexpr ResourceId IDC_FORMULAS_GRID = 1018;
+inline constexpr ResourceId IDC_FORMULAS_FIND_FIELD = 1038;
+inline constexpr ResourceId IDC_FORMULAS_FIND_BUTTON = 1037;
 
 // --- Icons (resources/icons) ---------------------------------------------------------
 inline constexpr ResourceId IDI_LAYOUT_EDITOR = 128;
