@@ -17,6 +17,8 @@ std::string FlagWords(UINT keyFlags) {
         words += " shift";
     if (keyFlags & MK_RBUTTON)
         words += " right";
+    if (keyFlags & MK_MBUTTON)
+        words += " middle";
     return words;
 }
 

@@ -43,8 +43,11 @@ UINT ParseClickFlags(const std::vector<std::string>& words, size_t from) {
             flags |= MK_SHIFT;
         } else if (words[i] == "right") {
             flags |= MK_RBUTTON;
+        } else if (words[i] == "middle") {
+            flags |= MK_MBUTTON;
         } else {
-            throw ScriptError("a click takes ctrl, shift or right, not \"" + words[i] + "\"");
+            throw ScriptError("a click takes ctrl, shift, right or middle, not \"" + words[i] +
+                              "\"");
         }
     }
     return flags;
@@ -140,7 +143,7 @@ void RegisterGridActions(CScriptRunner& runner, const Session& s) {
                          Require(c, GridOf(*s, c.args[0]).Select(ParseRows(c.args[1])));
                      },
                      [](const ScriptCommand& c) { ParseRows(c.args[1]); }});
-    runner.Register({"click", 3, 6, "click GRID ROW COL [ctrl] [shift] [right]",
+    runner.Register({"click", 3, 6, "click GRID ROW COL [ctrl] [shift] [right|middle]",
                      [s](CScriptRunner&, const ScriptCommand& c) {
                          Require(c, GridOf(*s, c.args[0])
                                         .Click(ParseNumber(c.args[1], "ROW"),

@@ -605,7 +605,8 @@ void CNetGridState::ShowNetDetails(int row) {
 
 int CNetGridState::OnLButtonHit(CKtGridCtrl& grid, int row, int /*col*/, int row2, int /*col2*/,
                                 unsigned keyFlags) {
-    if (keyFlags == MK_MBUTTON || keyFlags == MK_RBUTTON || row == 0) {
+    // Qt sends combined flags (right + Ctrl): the button bits decide.
+    if ((keyFlags & (MK_MBUTTON | MK_RBUTTON)) != 0 || row == 0) {
         return 1;
     }
     if (BranchInProgress) {

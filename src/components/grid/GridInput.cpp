@@ -255,6 +255,18 @@ bool CKtGridCtrl::UserDrag(int row1, int col1, int row2, int col2, UINT keyFlags
     if (!TakeFocus())
         return false;
     const CPoint pt = CellPoint(row1, col1);
+    // A right or middle click (whatever keys come with it) is no left click:
+    // the hit callback hears of it, and nothing else changes: no selection,
+    // no current cell, no clicked callback (which sorts or selects a class).
+    // A front end opens its context menu after it.
+    if ((keyFlags & (MK_RBUTTON | MK_MBUTTON)) != 0) {
+        UINT hit = row1 == 0 ? GRID_HIT_HEADER : GRID_HIT_CELL;
+        if (row1 != row2 || col1 != col2)
+            hit |= GRID_HIT_DRAG;
+        if (m_lButtonHit)
+            m_lButtonHit(*this, row1, col1, row2, col2, pt, keyFlags, hit);
+        return true;
+    }
     if (m_lButtonDown && !m_lButtonDown(*this, row1, col1, keyFlags, pt))
         return false;
     // Pressing elsewhere takes the focus from an open editor, which commits it.
@@ -267,8 +279,7 @@ bool CKtGridCtrl::UserDrag(int row1, int col1, int row2, int col2, UINT keyFlags
         return false;
     if (!inGrid(row1, col1) || !inGrid(row2, col2))
         return false;
-    // The right and middle buttons leave selection and current cell alone.
-    if (row2 > 0 && (keyFlags & (MK_RBUTTON | MK_MBUTTON)) == 0) {
+    if (row2 > 0) {
         UserSelectRows(row1, row2, keyFlags);
         SetCurrentCell(row2, col2);
     }
