@@ -421,7 +421,8 @@ bool CNetGridState::NetIsSelected(long netId, CKtGridCtrl& grid) const {
 
 int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className) {
     auto& host = app::HostState();
-    if (!host.ZuzOroriDb) {
+    // A read-only dialog changes no class, whichever way the choice came.
+    if (!host.ZuzOroriDb || host.ReadOnly) {
         return 0;
     }
     RecountIfStale(grid);

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "app/HostState.h"
 #include "platform/Resources.h"
 
 namespace pages {
@@ -133,7 +134,9 @@ bool CNetGridPage::OnInitDialog() {
     if (m_state.Restrictions.netNamesStatic) {
         m_grid.ItemEditStaticControl(-1, kNameColumn, 1);
     }
-    if (AllStaticForHost()) {
+    // A read-only dialog shows every net grid's cells as display-only, the
+    // class editor included, so no choice can mark the dialog changed.
+    if (AllStaticForHost() || app::HostState().ReadOnly) {
         m_grid.ItemEditStaticControl(-1, -1, 1);
     }
     return true;
