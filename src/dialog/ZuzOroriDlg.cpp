@@ -15,6 +15,7 @@
 #include "suite/db/NetClassDB.h"
 #include "suite/dialoglib/Controls.h"
 #include "suite/dialoglib/WaitCursor.h"
+#include "suite/stringex/StringEx.h"
 
 namespace dialog {
 
@@ -108,6 +109,9 @@ bool CZuzOroriDlg::OnInitDialog() {
 
     CKtGridCtrl* netOrder = m_state.GetGrid(NetPage::NetOrder);
     const int oldLock = netOrder ? netOrder->LockUpdate(1) : 0;
+    // Measures typed from here on read the environment's decimal separator
+    // ("1,5 mm" under a locale that writes a comma) as well as the point.
+    CStringEx::SetLocale();
     FillNetOrderGrid();
     if (m_listedCount == 0) {
         platform::MessageBox(ids::IDS_NO_NETS);
