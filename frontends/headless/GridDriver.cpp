@@ -216,16 +216,20 @@ CUserActionResult CGridDriver::Key(std::string_view keyName) {
     const std::string what = "key " + std::string(keyName) + In();
     if (auto usable = Usable(); !usable)
         return Done(what, usable);
-    const std::optional<UINT> vk = GridKeyFromName(keyName);
-    if (!vk)
-        return Done(what, CUserActionResult::Fail(
-                              "unknown key (up, down, left, right, tab, enter, escape)"));
+    UINT vk = 0, flags = 0;
+    if (!ParseGridKeyChord(keyName, vk, flags))
+        return Done(what, CUserActionResult::Fail(std::string("unknown key (") + kGridKeyNames + ")"));
     int row = 0, col = 0;
-    if (*vk != VK_ESCAPE && !m_grid.GetCurrentCell(row, col) && !m_grid.IsEditing())
+    if (vk != VK_ESCAPE && !m_grid.GetCurrentCell(row, col) && !m_grid.IsEditing())
         return Done(what, CUserActionResult::Fail("the grid has no current cell"));
-    const bool moved = m_grid.UserKey(*vk);
+    if (vk == 'A') {
+        const bool all = m_grid.UserSelectAll();
+        Log(what + (all ? ": every row selected" : ": nothing selected"));
+        return {};
+    }
+    const bool moved = m_grid.UserKey(vk, flags);
     std::string line = what;
-    if (*vk != VK_ESCAPE) {
+    if (vk != VK_ESCAPE) {
         m_grid.GetCurrentCell(row, col);
         line += moved ? ": at " + CellText(row, col) : ": stays at " + CellText(row, col);
     }
@@ -336,13 +340,43 @@ std::string FormatGridRows(const std::vector<int>& rows) {
 
 std::optional<UINT> GridKeyFromName(std::string_view name) {
     static const std::pair<std::string_view, UINT> keys[] = {
-        {"up", VK_UP},   {"down", VK_DOWN},    {"left", VK_LEFT},    {"right", VK_RIGHT},
-        {"tab", VK_TAB}, {"enter", VK_RETURN}, {"escape", VK_ESCAPE}};
+        {"up", VK_UP},         {"down", VK_DOWN},      {"left", VK_LEFT}, {"right", VK_RIGHT},
+        {"tab", VK_TAB},       {"enter", VK_RETURN},   {"escape", VK_ESCAPE},
+        {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT},  {"home", VK_HOME}, {"end", VK_END}};
     for (const auto& [keyName, vk] : keys) {
         if (keyName == name)
             return vk;
     }
     return std::nullopt;
+}
+
+const char* const kGridKeyNames =
+    "up, down, left, right, tab, enter, pageup, pagedown, home, end, shift+ before up, "
+    "down, pageup, pagedown, home or end, ctrl+a";
+
+bool ParseGridKeyChord(std::string_view name, UINT& virtualKey, UINT& keyFlags) {
+    keyFlags = 0;
+    if (name == "ctrl+a") {
+        virtualKey = 'A';
+        keyFlags = MK_CONTROL;
+        return true;
+    }
+    constexpr std::string_view kShift = "shift+";
+    if (name.substr(0, kShift.size()) == kShift) {
+        name.remove_prefix(kShift.size());
+        keyFlags = MK_SHIFT;
+    }
+    const std::optional<UINT> vk = GridKeyFromName(name);
+    if (!vk) {
+        return false;
+    }
+    const bool extends = *vk == VK_UP || *vk == VK_DOWN || *vk == VK_PRIOR || *vk == VK_NEXT ||
+                         *vk == VK_HOME || *vk == VK_END;
+    if (keyFlags == MK_SHIFT && !extends) {
+        return false;
+    }
+    virtualKey = *vk;
+    return true;
 }
 
 } // namespace headless

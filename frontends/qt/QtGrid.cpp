@@ -144,7 +144,11 @@ protected:
             break;
         }
         if (vk) {
-            g->UserKey(vk);
+            g->UserKey(vk, KeyFlagsOf(event->modifiers()) & MK_SHIFT);
+            return;
+        }
+        if (event->matches(QKeySequence::SelectAll)) {
+            g->UserSelectAll();
             return;
         }
         int row = 0, col = 0;

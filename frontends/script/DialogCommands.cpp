@@ -183,19 +183,16 @@ void RegisterGridActions(CScriptRunner& runner, const Session& s) {
                      },
                      checkCell});
     runner.Register(
-        {"key", 2, 2, "key GRID up|down|left|right|tab|enter",
+        {"key", 2, 2, "key GRID up|down|left|right|tab|enter|pageup|pagedown|home|end|shift+KEY|ctrl+a",
          [s](CScriptRunner&, const ScriptCommand& c) {
              Require(c, GridOf(*s, c.args[0]).Key(c.args[1]));
          },
          [](const ScriptCommand& c) {
-             static const char* const keys[] = {"up", "down", "left", "right", "tab", "enter"};
-             for (const char* key : keys) {
-                 if (c.args[1] == key) {
-                     return;
-                 }
+             UINT vk = 0, flags = 0;
+             if (!headless::ParseGridKeyChord(c.args[1], vk, flags) || vk == VK_ESCAPE) {
+                 throw ScriptError("key must be one of " + std::string(headless::kGridKeyNames) +
+                                   ", not \"" + c.args[1] + "\"");
              }
-             throw ScriptError("key must be up, down, left, right, tab or enter, not \"" +
-                               c.args[1] + "\"");
          }});
     runner.Register({"scroll", 2, 2, "scroll GRID TOPROW",
                      [s](CScriptRunner&, const ScriptCommand& c) {

@@ -96,7 +96,8 @@ TEST_F(DialogTest, VetoKeepsTheDialogOpenWithItsEdits) {
 
 TEST_F(DialogTest, ReadOnlyOkWritesNothingAndClosesAsAfterASave) {
     ASSERT_TRUE(Open(NumberedNets(2, {"A", "B"}), "-KTPCB", true));
-    ChangeFirstClass(Grid(NetPage::NetOrder), "B");
+    // No cell takes an edit in a read-only dialog.
+    EXPECT_FALSE(Grid(NetPage::NetOrder).UserBeginEdit(1, 1));
     EXPECT_FALSE(m_dlg->GetDlgItem(IDOK)->IsWindowEnabled());
     m_calls.clear();
     m_dlg->SendMessage(WM_COMMAND, IDOK, 0); // Enter on the dialog

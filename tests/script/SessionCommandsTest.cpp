@@ -29,9 +29,9 @@ TEST(SessionCommands, MalformedLinesAreScriptErrorsAndNothingRuns) {
     };
     const Case cases[] = {
         {"click \"Net Order\" x 2", "ROW must be a number"},
-        {"click \"Net Order\" 1 2 alt", "a click takes ctrl, shift or right"},
+        {"click \"Net Order\" 1 2 alt", "a click takes ctrl, shift, right or middle"},
         {"select \"Net Order\" 3-", "rows must be written"},
-        {"key \"Net Order\" sideways", "key must be up, down"},
+        {"key \"Net Order\" sideways", "key must be one of up, down"},
         {"tick Resolve maybe", "expected on or off"},
         {"expect enabled OK perhaps", "expected yes or no"},
         {"expect callbacks OK,Save", "callbacks are OK, Apply, Close"},

@@ -314,9 +314,9 @@ bool CKtGridCtrl::MoveTarget(UINT vk, int& row, int& col) const {
         int tr = jump, tc = col;
         if (!ValidCell(tr, tc))
             return false;
+        // Landing where it started still counts: the row becomes the
+        // selection, as Home on the first row does in any table.
         GetCoveringCell(tr, tc);
-        if (tr == row && tc == col)
-            return false;
         row = tr;
         col = tc;
         return true;
@@ -407,12 +407,13 @@ bool CKtGridCtrl::UserKey(UINT virtualKey, UINT keyFlags) {
         return false;
     if (!ValidCell(row, col) || !MoveTarget(virtualKey, row, col))
         return false;
+    // A selection made since by the program (a find) starts the range at
+    // the row the key left.
+    if (extends &&
+        (m_anchorRow < 1 || m_anchorRow > GetRowCount() || !IsItemSelected(m_anchorRow, -1)))
+        m_anchorRow = fromRow;
     ClearSelection();
     if (extends) {
-        // A selection made since by the program (a find) starts the range
-        // at the row the key left.
-        if (m_anchorRow < 1 || m_anchorRow > GetRowCount() || !IsItemSelected(m_anchorRow, -1))
-            m_anchorRow = fromRow;
         SelectRowRange(m_anchorRow, row);
     } else {
         SelectRowRange(row, row);
