@@ -237,6 +237,41 @@ CUserActionResult CGridDriver::Key(std::string_view keyName) {
     return {};
 }
 
+CUserActionResult CGridDriver::Copy(std::string& text) {
+    const std::string what = "copy" + In();
+    if (auto usable = Usable(); !usable)
+        return Done(what, usable);
+    text = m_grid.CopySelectionText();
+    Log(what + (text.empty() ? ": nothing selected" : ":"));
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        Log("  " + Quote(text.substr(start, end - start)));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return {};
+}
+
+CUserActionResult CGridDriver::Paste(const std::string& text, CGridPasteResult* outcome) {
+    const std::string what = "paste " + Quote(text) + In();
+    if (auto usable = Usable(); !usable)
+        return Done(what, usable);
+    int row = 0, col = 0;
+    if (!m_grid.GetCurrentCell(row, col))
+        return Done(what, CUserActionResult::Fail("the grid has no current cell"));
+    const CGridPasteResult result = m_grid.UserPaste(text);
+    if (outcome)
+        *outcome = result;
+    std::string line = what + ": " + std::to_string(result.cellsTaken) +
+                       (result.cellsTaken == 1 ? " cell" : " cells") + " taken";
+    if (result.cellsSkipped > 0)
+        line += ", " + std::to_string(result.cellsSkipped) + " not editable";
+    if (result.Stopped())
+        line += ", refused at " + CellText(result.refusedRow, result.refusedCol);
+    Log(line);
+    return {};
+}
+
 CUserActionResult CGridDriver::Scroll(int topRow) {
     const std::string what = "scroll to row " + std::to_string(topRow) + In();
     if (auto usable = Usable(); !usable)

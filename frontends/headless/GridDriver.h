@@ -54,6 +54,11 @@ public:
     CUserActionResult Key(std::string_view keyName);
     // Scrolls with the scroll bar so that topRow is first.
     CUserActionResult Scroll(int topRow);
+    // Ctrl+C: the text the copy puts on the clipboard (logged line by line).
+    CUserActionResult Copy(std::string& text);
+    // Ctrl+V with `text` on the clipboard: logs how many cells were taken
+    // and where a refusal stopped the paste.
+    CUserActionResult Paste(const std::string& text, CGridPasteResult* outcome = nullptr);
 
     // The grid as text: the heading row, then one line per row (tab
     // separated), a '*' after the number of a selected row and '>' before

@@ -194,6 +194,21 @@ void RegisterGridActions(CScriptRunner& runner, const Session& s) {
                                    ", not \"" + c.args[1] + "\"");
              }
          }});
+    runner.Register({"copy", 1, 1, "copy GRID",
+                     [s](CScriptRunner& r, const ScriptCommand& c) {
+                         std::string text;
+                         Require(c, GridOf(*s, c.args[0]).Copy(text));
+                         s->m_clipboard = text;
+                         r.Say("clipboard " + QuoteScriptArgument(text));
+                     }});
+    runner.Register({"paste", 2, 2, "paste GRID TEXT",
+                     [s](CScriptRunner& r, const ScriptCommand& c) {
+                         CGridPasteResult outcome;
+                         Require(c, GridOf(*s, c.args[0]).Paste(c.args[1], &outcome));
+                         if (outcome.Stopped()) {
+                             r.Say("the paste was refused");
+                         }
+                     }});
     runner.Register({"scroll", 2, 2, "scroll GRID TOPROW",
                      [s](CScriptRunner&, const ScriptCommand& c) {
                          Require(c, GridOf(*s, c.args[0]).Scroll(ParseNumber(c.args[1], "TOPROW")));
@@ -231,6 +246,10 @@ void RegisterExpectations(CScriptRunner& runner, const Session& s) {
         {"expect status", 1, 1, "expect status TEXT", [s](CScriptRunner&, const ScriptCommand& c) {
              RequireText("status", c.args[0], s->FrontEnd().GetLastStatus());
          }});
+    runner.Register({"expect clipboard", 1, 1, "expect clipboard TEXT",
+                     [s](CScriptRunner&, const ScriptCommand& c) {
+                         RequireText("clipboard", c.args[0], s->m_clipboard);
+                     }});
     runner.Register({"expect cell", 4, 4, "expect cell GRID ROW COL TEXT",
                      [s](CScriptRunner&, const ScriptCommand& c) {
                          CGridDriver grid = GridOf(*s, c.args[0]);

@@ -43,6 +43,7 @@ public:
     std::optional<std::string> m_veto;    // the next save-design-data answers 0 with it
     std::string m_lastResult = "none";    // of the last DoModal or Create
     std::unique_ptr<CZuzororiApp> m_app;  // the host's application object
+    std::string m_clipboard;              // what the last copy put there
 
     // The session of the running script (host callbacks are plain functions
     // and find it here); null when none runs.

@@ -110,5 +110,11 @@ inline constexpr ResourceId IDS_SAVING = 10077;
 inline constexpr ResourceId IDS_SAVED = 10078;
 inline constexpr ResourceId IDS_DATABASE_NOT_SAVED = 10090;
 inline constexpr ResourceId IDS_PROJECT_NOT_UPDATED = 10220;
+inline constexpr ResourceId IDS_CELLS_PASTED = 10221;
+inline constexpr ResourceId IDS_PASTE_STOPPED = 10222;
+inline constexpr ResourceId IDS_NO_NET_MATCHES = 10223;
+inline constexpr ResourceId IDS_READ_ONLY_STATUS = 10224;
+inline constexpr ResourceId IDS_YES = 10225;
+inline constexpr ResourceId IDS_NO = 10226;
 
 } // namespace ids

@@ -245,6 +245,15 @@ void CNetGridState::ShowSelectionStatus(CKtGridCtrl& grid) {
         FormatText(platform::LoadString(ids::IDS_SELECTION_COUNT), {std::to_string(count), noun}));
 }
 
+void CNetGridState::ShowPasteStatus(const CGridPasteResult& result) {
+    const std::string taken = std::to_string(result.cellsTaken);
+    m_shell.SetStatusText(
+        result.Stopped()
+            ? FormatText(platform::LoadString(ids::IDS_PASTE_STOPPED),
+                         {std::to_string(result.refusedRow), std::to_string(result.refusedCol), taken})
+            : FormatText(platform::LoadString(ids::IDS_CELLS_PASTED), {taken}));
+}
+
 void CNetGridState::MakeCurrentRow(CKtGridCtrl& grid, int row) {
     int current = 0, col = 0;
     if (!grid.GetCurrentCell(current, col)) {

@@ -20,6 +20,7 @@
 #include "platform/MessageBox.h"
 
 class CKtGridComboList;
+struct CGridPasteResult;
 
 namespace dialog {
 
@@ -152,6 +153,8 @@ public:
     // Counts the grid's selection again when the shared count was cleared.
     void RecountIfStale(CKtGridCtrl& grid);
     void ShowSelectionStatus(CKtGridCtrl& grid);
+    // How many cells a paste took, and where a refusal stopped it.
+    void ShowPasteStatus(const CGridPasteResult& result);
     // Makes the row the grid's current row (in the current column), so that
     // a key move goes on from the net the program selected.
     static void MakeCurrentRow(CKtGridCtrl& grid, int row);

@@ -217,6 +217,8 @@ public:
     // Called after every key move and key selection, once the grid has moved:
     // the place for a page to count the selection the move left.
     void SetKeyDoneFunc(GridKeyDoneFunc f) { m_keyDone = std::move(f); }
+    // Called when a paste has ended, with what it did.
+    void SetPasteDoneFunc(GridPasteDoneFunc f) { m_pasteDone = std::move(f); }
     void SetLButtonDownFunc(GridLButtonFunc f) { m_lButtonDown = std::move(f); }
     void SetLButtonClickedFunc(GridLButtonFunc f) { m_lButtonClicked = std::move(f); }
     void SetLButtonHitFunc(GridLButtonHitFunc f) { m_lButtonHit = std::move(f); }
@@ -274,6 +276,21 @@ public:
     bool UserSelectAll();
     // Scrolls so that `topRow` is first and tells the vertical-scroll callback.
     void UserScroll(int topRow);
+
+    // --- Clipboard (GridClipboard.cpp) ----------------------------------------
+    // Ctrl+C: the selected rows' cells as shown, a line per row with tabs
+    // between the cells; when whole rows are selected the headings (without
+    // their edge blanks) come first. Empty when nothing is selected.
+    std::string CopySelectionText() const;
+    // Ctrl+V: tab-separated text typed into the cells from the current cell
+    // on, each cell committed through the validation exactly as if typed, in
+    // row order; a refusal stops there and what was taken before stays. One
+    // value is one edit (the page applies it to its selection); a block
+    // selects each of its target rows alone for that row's cells (the
+    // key-done callback hears 'V' for each), then restores the selection.
+    // A heading line as copied is passed over. Cells that take no typing are
+    // skipped. The paste-done callback follows.
+    CGridPasteResult UserPaste(const std::string& text);
 
     // Where a cell is drawn, in the grid's own pixels (for the point passed
     // with clicks).
@@ -351,6 +368,11 @@ private:
     // An editor open when a key acts is committed (an open list closes);
     // false when the commit was refused.
     bool CommitEditorForKey();
+    // Types one pasted value into a cell: 1 taken, 0 skipped, -1 refused.
+    int PasteCell(int row, int col, const std::string& text);
+    // Makes the rows the selection (the current cell on `row`, `col`) and
+    // lets the key-done callback count it.
+    void SelectForPaste(const std::vector<int>& rows, int row, int col);
     void UserSelectRows(int row1, int row2, UINT keyFlags);
 
     // Notices to views, held back while updates are locked.
@@ -414,6 +436,7 @@ private:
     GridComboSelectionFunc m_comboSelection;
     GridNavigationFunc m_navigate;
     GridKeyDoneFunc m_keyDone;
+    GridPasteDoneFunc m_pasteDone;
     GridLButtonFunc m_lButtonDown;
     GridLButtonFunc m_lButtonClicked;
     GridLButtonHitFunc m_lButtonHit;

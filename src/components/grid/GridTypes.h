@@ -74,6 +74,18 @@ using GridVScrollFunc = std::function<int(CKtGridCtrl&, int newTopRow)>;
 using GridKillFocusFunc = std::function<void(CKtGridCtrl&, CWnd* newFocus)>;
 using GridDeleteUserDataFunc = std::function<void(CKtGridCtrl&, int row, void* userData)>;
 
+// What a paste (UserPaste) did: the cells whose typed text the validation
+// accepted, the cells that take no typing and were passed over, and where a
+// refusal stopped it (row 0: it ran to the end).
+struct CGridPasteResult {
+    int cellsTaken = 0;
+    int cellsSkipped = 0;
+    int refusedRow = 0;
+    int refusedCol = 0;
+    bool Stopped() const { return refusedRow != 0; }
+};
+using GridPasteDoneFunc = std::function<void(CKtGridCtrl&, const CGridPasteResult&)>;
+
 // A front end's view of one grid. Every notice comes after the change, so a
 // view keeps its own row and column counts and updates them here; cells are
 // read from the grid directly. While the grid's updates are locked no notices
