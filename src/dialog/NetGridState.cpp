@@ -585,13 +585,15 @@ int CNetGridState::FindNet(const std::string& pattern, FindScope scope) {
         grid->ScrollItemIntoView(show);
         grid->SetItemSelected(show, -1, 1);
         MakeCurrentRow(*grid, show);
-        // The selection the next edit acts on is the found net.
+        // The selection the next edit acts on is the found net; the status
+        // line counts it.
         if (rules) {
-            CountSelectedRows(*grid);
+            ShowSelectionStatus(*grid);
         }
         return 1;
     }
     position = 0;
+    m_shell.SetStatusText(FormatText(platform::LoadString(ids::IDS_NO_NET_MATCHES), {pattern}));
     return 0;
 }
 

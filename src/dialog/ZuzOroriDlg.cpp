@@ -126,7 +126,7 @@ bool CZuzOroriDlg::OnInitDialog() {
     if (netOrder) {
         netOrder->SetItemSelected(1, -1, 1);
         m_state.SelectedRows.assign(static_cast<size_t>(m_listedCount), 0);
-        m_state.CountSelectedRows(*netOrder);
+        m_state.ShowSelectionStatus(*netOrder);
     }
     RebuildClassNames();
     SetUpUnits();
@@ -146,6 +146,11 @@ bool CZuzOroriDlg::OnInitDialog() {
     m_state.SkipNextValidation = false;
     SetUpLayout();
     RestorePlacement();
+    // The title stays the dialog's own; the status line says why nothing
+    // can be changed.
+    if (host.ReadOnly) {
+        SetStatusText(platform::LoadString(ids::IDS_READ_ONLY_STATUS));
+    }
     return true;
 }
 

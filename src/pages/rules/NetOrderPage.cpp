@@ -41,7 +41,8 @@ void CNetOrderPage::FillOwnColumns(int row, CZuzOroriDBNet& net) {
     m_grid.SetItem("", row, kOrdered);
     m_grid.SetItem(TopologyText(net), row, kTopology);
     if (net.IsOrderTypeForce()) {
-        m_grid.SetItem(net.IsOrderTypeOrdered() ? "Yes" : "No", row, kOrdered);
+        m_grid.SetItem(platform::LoadString(net.IsOrderTypeOrdered() ? ids::IDS_YES : ids::IDS_NO),
+                       row, kOrdered);
     }
 }
 
