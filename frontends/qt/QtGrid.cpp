@@ -5,7 +5,10 @@
 // the headless driver), and a delegate that draws each cell kind and builds
 // its editor (QtGridDelegate.cpp).
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,10 +20,33 @@
 
 #include "frontends/qt/QtBinding.h"
 #include "frontends/qt/QtGridParts.h"
+#include "platform/Resources.h"
 
 namespace qtfrontend {
 
 namespace {
+
+// The context menu's entries (string table).
+constexpr UINT kIdsMenuCopy = 10227;
+constexpr UINT kIdsMenuPaste = 10228;
+constexpr UINT kIdsMenuSelectAll = 10229;
+constexpr UINT kIdsMenuSelectClass = 10230;
+
+QString Text(UINT id) {
+    return QString::fromStdString(platform::LoadString(id));
+}
+
+void CopyToClipboard(const CKtGridCtrl& g) {
+    const std::string text = g.CopySelectionText();
+    if (!text.empty())
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void PasteFromClipboard(CKtGridCtrl& g) {
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!text.isEmpty())
+        g.UserPaste(text.toStdString());
+}
 
 // --- The view ------------------------------------------------------------------------
 
@@ -67,6 +93,53 @@ protected:
         m_pressed = CellAt(event->position().toPoint(), m_pressRow, m_pressCol);
     }
     void mouseMoveEvent(QMouseEvent*) override {}
+    // The right button's click has reached the grid already (changing
+    // nothing); the menu acts through the grid's user operations.
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        CKtGridCtrl* g = GridOf(m_hwnd);
+        if (!g)
+            return;
+        int row = 0, col = 0;
+        // The scroll area hands the viewport's event on in viewport coordinates.
+        const bool onCell = CellAt(event->pos(), row, col);
+        QMenu* menu = BuildContextMenu(*g, onCell ? row : 0);
+        menu->popup(event->globalPos());
+    }
+
+public:
+    // The menu for a click on `row` (0: no row); deleted when it closes. The
+    // actions check the grid again, which may have gone meanwhile.
+    QMenu* BuildContextMenu(CKtGridCtrl& g, int row) {
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const HWND hwnd = m_hwnd;
+        QAction* copy = menu->addAction(Text(kIdsMenuCopy), [hwnd] {
+            if (CKtGridCtrl* grid = GridOf(hwnd))
+                CopyToClipboard(*grid);
+        });
+        copy->setEnabled(g.GetSelectedRowCount() > 0);
+        QAction* paste = menu->addAction(Text(kIdsMenuPaste), [hwnd] {
+            if (CKtGridCtrl* grid = GridOf(hwnd))
+                PasteFromClipboard(*grid);
+        });
+        int current = 0, currentCol = 0;
+        paste->setEnabled(g.GetCurrentCell(current, currentCol) &&
+                          !QGuiApplication::clipboard()->text().isEmpty());
+        menu->addSeparator();
+        QAction* all = menu->addAction(Text(kIdsMenuSelectAll), [hwnd] {
+            if (CKtGridCtrl* grid = GridOf(hwnd))
+                grid->UserSelectAll();
+        });
+        all->setEnabled(!g.IsSingleSelectMode() && g.GetRowCount() > 0);
+        QAction* sameClass = menu->addAction(Text(kIdsMenuSelectClass), [hwnd, row] {
+            if (CKtGridCtrl* grid = GridOf(hwnd))
+                grid->UserSelectMatchingRows(row, 1);
+        });
+        sameClass->setEnabled(row > 0 && !g.IsSingleSelectMode());
+        return menu;
+    }
+
+protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         CKtGridCtrl* g = GridOf(m_hwnd);
         if (!g || !m_pressed)
@@ -149,6 +222,14 @@ protected:
         }
         if (event->matches(QKeySequence::SelectAll)) {
             g->UserSelectAll();
+            return;
+        }
+        if (event->matches(QKeySequence::Copy)) {
+            CopyToClipboard(*g);
+            return;
+        }
+        if (event->matches(QKeySequence::Paste)) {
+            PasteFromClipboard(*g);
             return;
         }
         int row = 0, col = 0;

@@ -274,6 +274,10 @@ public:
     // Ctrl+A: commits an open editor and selects every row (not in
     // single-select mode); the key-done callback follows with the key 'A'.
     bool UserSelectAll();
+    // "Select nets of this class" of the context menu: selects every row whose
+    // cell in `col` holds the text of that cell in `row` (not in single-select
+    // mode); the key-done callback follows with the key 'K'.
+    bool UserSelectMatchingRows(int row, int col);
     // Scrolls so that `topRow` is first and tells the vertical-scroll callback.
     void UserScroll(int topRow);
 

@@ -442,6 +442,24 @@ bool CKtGridCtrl::UserSelectAll() {
     return true;
 }
 
+bool CKtGridCtrl::UserSelectMatchingRows(int row, int col) {
+    if (m_singleSelect || !ValidCell(row, col) || !TakeFocus() || !CommitEditorForKey() ||
+        !ValidCell(row, col))
+        return false;
+    const std::string text = GetItemString(row, col);
+    ClearSelection();
+    for (int r = 1; r <= GetRowCount(); ++r) {
+        if (GetItemString(r, col) == text)
+            SelectRowRange(r, r);
+    }
+    m_anchorRow = row;
+    Notify([&](IGridView& v) { v.OnSelectionChanged(*this); });
+    SetCurrentCell(row, col);
+    if (m_keyDone)
+        m_keyDone(*this, 'K', row, col);
+    return true;
+}
+
 void CKtGridCtrl::OnKillFocus(CWnd* pNewWnd) {
     if (m_editor.listOpen)
         CloseEditor();
