@@ -405,6 +405,18 @@ public:
             return;
         m_model->RowsMoved();
         ShowSpans(g);
+        ShowSortArrow(g);
+    }
+    // The arrow of the order last used on the column sorted by.
+    void ShowSortArrow(const CKtGridCtrl& g) {
+        int col = 0, order = 0;
+        QHeaderView* header = m_table->horizontalHeader();
+        if (!g.GetSortedColumn(col, order)) {
+            header->setSortIndicatorShown(false);
+            return;
+        }
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(col - 1, order == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
     void OnSelectionChanged(CKtGridCtrl&) override {
         if (m_table)

@@ -203,6 +203,13 @@ public:
     // Stable sort of all rows by the keys; rows take their texts, formats,
     // selection and user data along, and the current cell follows its row.
     void MultiKeySortItems();
+    // The first key of the last sort (a front end's sort arrow); false
+    // before any sort.
+    bool GetSortedColumn(int& col, int& order) const {
+        col = m_sortedColumn;
+        order = m_sortedOrder;
+        return m_sortedColumn > 0 && m_sortedColumn <= GetColCount();
+    }
 
     // While on, committing an editor neither validates nor commits. Pages
     // bracket message boxes shown from callbacks with it.
@@ -411,6 +418,8 @@ private:
     std::vector<GridComboFillFunc> m_comboFills;
     std::vector<GridSpinCheckFunc> m_spinChecks;
     std::vector<SortKey> m_sortKeys;
+    int m_sortedColumn = 0;
+    int m_sortedOrder = 0;
     std::vector<IGridView*> m_views;
     Editor m_editor;
 
