@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QWheelEvent>
@@ -474,9 +475,44 @@ private:
             else if (column.widthPixels > 0)
                 width = Scale().ToScreenX(column.widthPixels);
             m_widths[static_cast<size_t>(c)] = width;
-            if (m_table->columnWidth(c) != width)
-                m_table->setColumnWidth(c, width);
         }
+        FitHeadings(g);
+        for (int c = 0; c < static_cast<int>(m_widths.size()); ++c) {
+            if (m_table->columnWidth(c) != m_widths[static_cast<size_t>(c)])
+                m_table->setColumnWidth(c, m_widths[static_cast<size_t>(c)]);
+        }
+    }
+    // Headings run wider in Japanese than the template's sizes allow: the
+    // header takes the largest font, down to two points below the grid's, in
+    // which every heading is whole; a heading that still does not fit widens
+    // its column, so that no column is narrower than its heading.
+    void FitHeadings(const CKtGridCtrl& g) {
+        QHeaderView* header = m_table->horizontalHeader();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int extra = 2 * margin + 4;
+        auto needed = [&](const QFontMetrics& metrics, int c) {
+            const QString text = QString::fromStdString(g.GetItemString(0, c + 1)).trimmed();
+            return metrics.horizontalAdvance(text) + extra;
+        };
+        const QFont base = m_table->font();
+        QFont font = base;
+        const double largest = base.pointSizeF() > 0 ? base.pointSizeF() : 8.0;
+        const double smallest = std::max(6.0, largest - 2.0);
+        for (double size = largest; size >= smallest - 0.01; size -= 0.5) {
+            font.setPointSizeF(size);
+            const QFontMetrics metrics(font);
+            bool fits = true;
+            for (int c = 0; c < static_cast<int>(m_widths.size()) && fits; ++c)
+                fits = needed(metrics, c) <= m_widths[static_cast<size_t>(c)];
+            if (fits)
+                break;
+        }
+        if (header->font() != font)
+            header->setFont(font);
+        const QFontMetrics metrics(font);
+        for (int c = 0; c < static_cast<int>(m_widths.size()); ++c)
+            m_widths[static_cast<size_t>(c)] =
+                std::max(m_widths[static_cast<size_t>(c)], needed(metrics, c));
     }
     // Frozen columns stay; the columns scrolled past are hidden.
     void ShowFrozen(CKtGridCtrl& g) {
