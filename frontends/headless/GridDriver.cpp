@@ -218,7 +218,8 @@ CUserActionResult CGridDriver::Key(std::string_view keyName) {
         return Done(what, usable);
     UINT vk = 0, flags = 0;
     if (!ParseGridKeyChord(keyName, vk, flags))
-        return Done(what, CUserActionResult::Fail(std::string("unknown key (") + kGridKeyNames + ")"));
+        return Done(what,
+                    CUserActionResult::Fail(std::string("unknown key (") + kGridKeyNames + ")"));
     int row = 0, col = 0;
     if (vk != VK_ESCAPE && !m_grid.GetCurrentCell(row, col) && !m_grid.IsEditing())
         return Done(what, CUserActionResult::Fail("the grid has no current cell"));
@@ -375,9 +376,9 @@ std::string FormatGridRows(const std::vector<int>& rows) {
 
 std::optional<UINT> GridKeyFromName(std::string_view name) {
     static const std::pair<std::string_view, UINT> keys[] = {
-        {"up", VK_UP},         {"down", VK_DOWN},      {"left", VK_LEFT}, {"right", VK_RIGHT},
-        {"tab", VK_TAB},       {"enter", VK_RETURN},   {"escape", VK_ESCAPE},
-        {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT},  {"home", VK_HOME}, {"end", VK_END}};
+        {"up", VK_UP},         {"down", VK_DOWN},    {"left", VK_LEFT},     {"right", VK_RIGHT},
+        {"tab", VK_TAB},       {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"pageup", VK_PRIOR},
+        {"pagedown", VK_NEXT}, {"home", VK_HOME},    {"end", VK_END}};
     for (const auto& [keyName, vk] : keys) {
         if (keyName == name)
             return vk;

@@ -140,7 +140,8 @@ public:
         const QString text = QString::fromStdString(cell->text);
         // A text too long for its cell (a hierarchical net name) keeps both
         // ends; the tool tip shows it whole.
-        const QString shown = option.fontMetrics.elidedText(text, Qt::ElideMiddle, textRect.width());
+        const QString shown =
+            option.fontMetrics.elidedText(text, Qt::ElideMiddle, textRect.width());
         painter->setClipRect(textRect);
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         painter->setClipping(false);

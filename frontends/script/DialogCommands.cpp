@@ -183,7 +183,8 @@ void RegisterGridActions(CScriptRunner& runner, const Session& s) {
                      },
                      checkCell});
     runner.Register(
-        {"key", 2, 2, "key GRID up|down|left|right|tab|enter|pageup|pagedown|home|end|shift+KEY|ctrl+a",
+        {"key", 2, 2,
+         "key GRID up|down|left|right|tab|enter|pageup|pagedown|home|end|shift+KEY|ctrl+a",
          [s](CScriptRunner&, const ScriptCommand& c) {
              Require(c, GridOf(*s, c.args[0]).Key(c.args[1]));
          },
@@ -194,21 +195,20 @@ void RegisterGridActions(CScriptRunner& runner, const Session& s) {
                                    ", not \"" + c.args[1] + "\"");
              }
          }});
-    runner.Register({"copy", 1, 1, "copy GRID",
-                     [s](CScriptRunner& r, const ScriptCommand& c) {
+    runner.Register({"copy", 1, 1, "copy GRID", [s](CScriptRunner& r, const ScriptCommand& c) {
                          std::string text;
                          Require(c, GridOf(*s, c.args[0]).Copy(text));
                          s->m_clipboard = text;
                          r.Say("clipboard " + QuoteScriptArgument(text));
                      }});
-    runner.Register({"paste", 2, 2, "paste GRID TEXT",
-                     [s](CScriptRunner& r, const ScriptCommand& c) {
-                         CGridPasteResult outcome;
-                         Require(c, GridOf(*s, c.args[0]).Paste(c.args[1], &outcome));
-                         if (outcome.Stopped()) {
-                             r.Say("the paste was refused");
-                         }
-                     }});
+    runner.Register(
+        {"paste", 2, 2, "paste GRID TEXT", [s](CScriptRunner& r, const ScriptCommand& c) {
+             CGridPasteResult outcome;
+             Require(c, GridOf(*s, c.args[0]).Paste(c.args[1], &outcome));
+             if (outcome.Stopped()) {
+                 r.Say("the paste was refused");
+             }
+         }});
     runner.Register({"scroll", 2, 2, "scroll GRID TOPROW",
                      [s](CScriptRunner&, const ScriptCommand& c) {
                          Require(c, GridOf(*s, c.args[0]).Scroll(ParseNumber(c.args[1], "TOPROW")));

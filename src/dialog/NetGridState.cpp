@@ -247,11 +247,11 @@ void CNetGridState::ShowSelectionStatus(CKtGridCtrl& grid) {
 
 void CNetGridState::ShowPasteStatus(const CGridPasteResult& result) {
     const std::string taken = std::to_string(result.cellsTaken);
-    m_shell.SetStatusText(
-        result.Stopped()
-            ? FormatText(platform::LoadString(ids::IDS_PASTE_STOPPED),
-                         {std::to_string(result.refusedRow), std::to_string(result.refusedCol), taken})
-            : FormatText(platform::LoadString(ids::IDS_CELLS_PASTED), {taken}));
+    m_shell.SetStatusText(result.Stopped()
+                              ? FormatText(platform::LoadString(ids::IDS_PASTE_STOPPED),
+                                           {std::to_string(result.refusedRow),
+                                            std::to_string(result.refusedCol), taken})
+                              : FormatText(platform::LoadString(ids::IDS_CELLS_PASTED), {taken}));
 }
 
 void CNetGridState::MakeCurrentRow(CKtGridCtrl& grid, int row) {

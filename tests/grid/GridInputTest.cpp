@@ -65,9 +65,9 @@ TEST_F(GridClickTest, KeyFlagsReachTheCallbacksAndTheRightButtonSelectsNothing) 
             calls.clear();
             ExpectOk(driver.Click(row, 1, flags));
             const std::string hit = row == 0 ? "4" : "16";
-            EXPECT_EQ(calls, (std::vector<std::string>{"hit " + Cell(row, 1) + " " + Cell(row, 1) +
-                                                       " " + std::to_string(flags) + " " + hit +
-                                                       " sel 2"}));
+            EXPECT_EQ(calls,
+                      (std::vector<std::string>{"hit " + Cell(row, 1) + " " + Cell(row, 1) + " " +
+                                                std::to_string(flags) + " " + hit + " sel 2"}));
         }
     }
     EXPECT_EQ(Selected(), (std::vector<int>{2, 5}));

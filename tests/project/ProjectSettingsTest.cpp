@@ -372,9 +372,9 @@ TEST_F(DesignFixture, NetClassSyncIsWrittenBackOnlyInsideTheDesignsTree) {
                           Case{"linked/common.prj", "shared/common.prj", false}}) {
         SCOPED_TRACE(c.reference);
         m_dir.Write(c.file, project);
-        const std::string pcb = m_dir.Write(
-            "d/board.pcb",
-            std::string("SECTION Integration\nKEY ProjectFile \"") + c.reference + "\"\nENDSECTION\n");
+        const std::string pcb =
+            m_dir.Write("d/board.pcb", std::string("SECTION Integration\nKEY ProjectFile \"") +
+                                           c.reference + "\"\nENDSECTION\n");
         CProjectSettings settings(pcb);
         std::string state;
         ASSERT_EQ(settings.GetNetClassDbSync(state), kSettingsOk);

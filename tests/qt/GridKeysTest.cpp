@@ -115,9 +115,9 @@ TEST_F(GridKeys, KeysButtonsClipboardAndContextMenu) {
         if (grid.GetItemString(r, 1) == className)
             expected.push_back(r);
     EXPECT_EQ(SelectedRows(grid), expected);
-    EXPECT_EQ(status->text().toStdString(),
-              std::to_string(expected.size()) + (expected.size() == 1 ? " net" : " nets") +
-                  " selected...");
+    EXPECT_EQ(status->text().toStdString(), std::to_string(expected.size()) +
+                                                (expected.size() == 1 ? " net" : " nets") +
+                                                " selected...");
 }
 
 } // namespace

@@ -103,8 +103,8 @@ CGridPasteResult CKtGridCtrl::UserPaste(const std::string& text) {
     if (!lines.empty() && m_showHeadings) {
         bool headings = lines.front().size() <= static_cast<size_t>(GetColCount());
         for (size_t i = 0; i < lines.front().size() && headings; ++i)
-            headings = Trimmed(lines.front()[i]) ==
-                       Trimmed(GetItemString(0, static_cast<int>(i) + 1));
+            headings =
+                Trimmed(lines.front()[i]) == Trimmed(GetItemString(0, static_cast<int>(i) + 1));
         if (headings)
             lines.erase(lines.begin());
     }

@@ -124,9 +124,8 @@ bool CNetGridPage::OnInitDialog() {
     // row the key selected.
     m_grid.SetKeyDoneFunc(
         [this](CKtGridCtrl& grid, UINT, int, int) { m_state.ShowSelectionStatus(grid); });
-    m_grid.SetPasteDoneFunc([this](CKtGridCtrl&, const CGridPasteResult& result) {
-        m_state.ShowPasteStatus(result);
-    });
+    m_grid.SetPasteDoneFunc(
+        [this](CKtGridCtrl&, const CGridPasteResult& result) { m_state.ShowPasteStatus(result); });
     // The rows' records belong to the dialog, which frees them itself.
     m_grid.SetDeleteUserDataFunc([](CKtGridCtrl&, int, void*) {});
 
