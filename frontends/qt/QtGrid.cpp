@@ -148,11 +148,27 @@ protected:
         m_pressed = false;
         int row = 0, col = 0;
         const UINT flags = KeyFlagsOf(event->modifiers(), event->button());
-        if (CellAt(event->position().toPoint(), row, col) &&
-            (row != m_pressRow || col != m_pressCol))
+        const QPoint at = event->position().toPoint();
+        if (CellAt(at, row, col) && (row != m_pressRow || col != m_pressCol)) {
             g->UserDrag(m_pressRow, m_pressCol, row, col, flags);
-        else
-            g->UserClick(m_pressRow, m_pressCol, flags);
+            return;
+        }
+        const HWND self = m_hwnd;
+        if (!g->UserClick(m_pressRow, m_pressCol, flags) || flags != 0 || !GridOf(self))
+            return;
+        // A plain click on a combo cell's arrow opens its list at once.
+        if (m_pressRow > 0 && OnComboArrow(*g, m_pressRow, m_pressCol, at))
+            g->UserOpenComboList(m_pressRow, m_pressCol);
+    }
+    // Where the delegate draws the arrow: the cell's right end, a square at
+    // most 14 pixels wide.
+    bool OnComboArrow(const CKtGridCtrl& g, int row, int col, const QPoint& at) const {
+        const CKtGridCellFormat& format = g.GetCellFormat(row, col);
+        if (format.kind != GridCellKind::Combo || !g.IsCellEditable(row, col))
+            return false;
+        const QRect r = visualRect(model()->index(row - 1, col - 1));
+        const int w = std::min(r.height(), 14);
+        return at.x() > r.right() - w && r.contains(at);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         // The first press and release were the click; this one opens the editor.

@@ -118,6 +118,20 @@ TEST_F(GridKeys, KeysButtonsClipboardAndContextMenu) {
     EXPECT_EQ(status->text().toStdString(), std::to_string(expected.size()) +
                                                 (expected.size() == 1 ? " net" : " nets") +
                                                 " selected...");
+
+    // A click on a combo cell's arrow opens its list at once; elsewhere in
+    // the cell it only selects.
+    const QRect classCell = view->visualRect(view->model()->index(4, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, classCell.center() - QPoint(20, 0));
+    Settle();
+    EXPECT_FALSE(grid.IsComboListOpen());
+    EXPECT_EQ(SelectedRows(grid), (std::vector<int>{5}));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      QPoint(classCell.right() - 4, classCell.center().y()));
+    Settle();
+    EXPECT_TRUE(grid.IsComboListOpen());
+    grid.UserCancelEdit();
+    Settle();
 }
 
 } // namespace
