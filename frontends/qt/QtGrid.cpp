@@ -362,6 +362,20 @@ public:
                                  g->UserClick(0, section + 1,
                                               KeyFlagsOf(QApplication::keyboardModifiers()));
                          });
+        // A heading border dragged by the person: the grid keeps the widths
+        // as percentages, and the dialog stores them when it closes.
+        QObject::connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, m_table,
+                         [this](int, int, int) {
+                             CKtGridCtrl* g = Grid();
+                             if (!g || m_applyingWidths)
+                                 return;
+                             const int room = std::max(40, m_table->viewport()->width());
+                             std::vector<int> percents;
+                             for (int c = 0; c < m_model->columnCount(); ++c)
+                                 percents.push_back(std::max(
+                                     1, (m_table->columnWidth(c) * 100 + room / 2) / room));
+                             g->UserSetColumnWidthPercentages(percents);
+                         });
         static_cast<CKtGridCtrl&>(wnd).AddGridView(this);
         m_attached = true;
     }
@@ -493,10 +507,12 @@ private:
             m_widths[static_cast<size_t>(c)] = width;
         }
         FitHeadings(g);
+        m_applyingWidths = true;
         for (int c = 0; c < static_cast<int>(m_widths.size()); ++c) {
             if (m_table->columnWidth(c) != m_widths[static_cast<size_t>(c)])
                 m_table->setColumnWidth(c, m_widths[static_cast<size_t>(c)]);
         }
+        m_applyingWidths = false;
     }
     // Headings run wider in Japanese than the template's sizes allow: the
     // header takes the largest font, down to two points below the grid's, in
@@ -631,7 +647,8 @@ private:
     QPersistentModelIndex m_editorIndex;
     bool m_attached = false;
     bool m_columnBarMade = false;
-    std::vector<int> m_widths; // of every column, hidden ones too
+    std::vector<int> m_widths;     // of every column, hidden ones too
+    bool m_applyingWidths = false; // the binding sizes the sections itself
     bool m_columnBarWired = false;
 };
 

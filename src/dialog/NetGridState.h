@@ -92,6 +92,9 @@ public:
     // The keys of a header sort, and whether the sort shows row 1 again.
     virtual CSortKeys GetSortKeys() const { return {{2, 1, 3, 4, 5}, 6}; }
     virtual bool ScrollsToTopAfterSort() const { return true; }
+    // When the dialog closes: keeps what the person set on the page's grid
+    // (column widths) under the shared state's LayoutKey.
+    virtual void StoreLayout() {}
 };
 
 // Which cells the host and the start-up leave editable.
@@ -140,6 +143,9 @@ public:
     std::array<bool, 4> SortDirection{true, true, true, true};
     CHostTraits Host;
     CGridRestrictions Restrictions;
+    // The registry key of the dialog's placement, under which the pages keep
+    // their grids' column widths.
+    std::string LayoutKey;
 
     bool AnyChangeFlag() const;
     void ClearChangeFlags() { ChangeFlags.fill(false); }

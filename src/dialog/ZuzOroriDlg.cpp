@@ -90,6 +90,9 @@ bool CZuzOroriDlg::OnInitDialog() {
     // Which cells the host may edit is known before any grid exists; each
     // grid takes it over when its page first builds it.
     m_state.Restrictions = RestrictionsForHost();
+    m_state.LayoutKey = m_state.Host.schematicHost
+                            ? GeometryKey("Net Properties", nullptr)
+                            : PlacementKey(kNetPropertiesAppId, IDD_NET_PROPERTIES);
     m_state.SetResyncFlags(true);
     m_sheet.Create(IDC_PAGE_TABS, this);
     m_sheet.AddPage(&m_netRules);
@@ -344,6 +347,11 @@ void CZuzOroriDlg::OnDestroy() {
         StoreGeometry(*this, "Net Properties", nullptr);
     } else if (PlacementStoreInstalled()) {
         StoreDialogPlacement(*this);
+    }
+    for (NetPage page : {NetPage::NetOrder, NetPage::Timing, NetPage::Crosstalk, NetPage::Other}) {
+        if (INetGridPage* p = m_state.GetPage(page)) {
+            p->StoreLayout();
+        }
     }
     // A close request posted to this window dies with it; left set, it would
     // make the next dialog's Close skip its Cancel.

@@ -134,5 +134,28 @@ TEST_F(GridKeys, KeysButtonsClipboardAndContextMenu) {
     Settle();
 }
 
+TEST_F(GridKeys, ResizedColumnsComeBackOnReopen) {
+    ASSERT_TRUE(Open());
+    QTableView* view = GridView(kNetOrderGrid);
+    ASSERT_NE(view, nullptr);
+    const int room = view->viewport()->width();
+    // The person drags the border of the name heading to half the grid.
+    view->horizontalHeader()->resizeSection(1, room / 2);
+    Settle();
+    EXPECT_NEAR(Grid(kNetOrderPage).GetColumnWidthPercentages()[1], 50, 1);
+    PressButton(8); // Close
+    ASSERT_EQ(DialogWidget(), nullptr);
+    m_app.reset();
+
+    ASSERT_TRUE(Open());
+    view = GridView(kNetOrderGrid);
+    ASSERT_NE(view, nullptr);
+    Settle();
+    // The template gives the column 30 percent; the person's half comes back.
+    EXPECT_EQ(Grid(kNetOrderPage).GetColumnWidthPercentages()[1], 50);
+    EXPECT_NEAR(view->columnWidth(1), view->viewport()->width() / 2,
+                view->viewport()->width() / 20);
+}
+
 } // namespace
 } // namespace qt_test

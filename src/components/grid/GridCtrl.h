@@ -82,6 +82,12 @@ public:
     void SetColumnWidth(int col, int widthPixels);
     // One percentage per column, from column 1; extra columns keep theirs.
     void SetAllColumnWidthPercentages(const std::vector<int>& percents, int redraw = 1);
+    // The person dragged a heading border: every column's width as a
+    // percentage of the grid's width (each at least 1), kept from then on.
+    // No view notice: the view that reports it shows it already.
+    void UserSetColumnWidthPercentages(const std::vector<int>& percents);
+    bool ColumnWidthsSetByUser() const { return m_userColumnWidths; }
+    std::vector<int> GetColumnWidthPercentages() const;
     void AdjustColumnWidths();
     void NoColumnHeadings();
     bool HasColumnHeadings() const { return m_showHeadings; }
@@ -418,6 +424,7 @@ private:
     std::vector<GridComboFillFunc> m_comboFills;
     std::vector<GridSpinCheckFunc> m_spinChecks;
     std::vector<SortKey> m_sortKeys;
+    bool m_userColumnWidths = false;
     int m_sortedColumn = 0;
     int m_sortedOrder = 0;
     std::vector<IGridView*> m_views;

@@ -1,8 +1,10 @@
 #include "pages/rules/NetGridPage.h"
 
 #include <cassert>
+#include <iterator>
 
 #include "app/HostState.h"
+#include "dialog/WindowPlacement.h"
 #include "platform/Resources.h"
 
 namespace pages {
@@ -78,6 +80,13 @@ bool CNetGridPage::BuildColumns() {
         return false;
     }
     m_grid.SetAllColumnWidthPercentages(ShownWidths(GetColumns(), withOptional), 1);
+    // The widths the person set last time, when they fit these columns.
+    if (!m_state.LayoutKey.empty()) {
+        if (auto stored =
+                dialog::LoadColumnWidths(m_state.LayoutKey, ColumnWidthsValue(), shown.size())) {
+            m_grid.UserSetColumnWidthPercentages(*stored);
+        }
+    }
     for (int col = 1; col <= static_cast<int>(shown.size()); ++col) {
         switch (shown[static_cast<size_t>(col - 1)]->kind) {
         case CellKind::ReadOnly:
@@ -96,6 +105,20 @@ bool CNetGridPage::BuildColumns() {
         }
     }
     return true;
+}
+
+std::string CNetGridPage::ColumnWidthsValue() const {
+    static const char* const kNames[] = {"NetOrderColumns", "TimingColumns", "CrosstalkColumns",
+                                         "OtherColumns"};
+    const auto index = static_cast<size_t>(m_page);
+    return index < std::size(kNames) ? kNames[index] : "Columns";
+}
+
+void CNetGridPage::StoreLayout() {
+    if (m_grid.IsWindow() && m_grid.ColumnWidthsSetByUser() && !m_state.LayoutKey.empty()) {
+        dialog::StoreColumnWidths(m_state.LayoutKey, ColumnWidthsValue(),
+                                  m_grid.GetColumnWidthPercentages());
+    }
 }
 
 bool CNetGridPage::OnInitDialog() {

@@ -47,6 +47,7 @@ public:
 
     bool OnSetActive() override;
     bool OnKillActive() override;
+    void StoreLayout() override;
 
     // The columns shown with or without the optional ones, and their width
     // percentages; the base builds the grid from these.
@@ -92,6 +93,8 @@ protected:
 
 private:
     bool BuildColumns();
+    // The registry value of this page's column widths.
+    std::string ColumnWidthsValue() const;
     int OnClicked(int row, int col);
 
     UINT m_gridId;
