@@ -175,8 +175,9 @@ protected:
         m_pressed = false;
         CKtGridCtrl* g = GridOf(m_hwnd);
         int row = 0, col = 0;
-        if (!g || !CellAt(event->position().toPoint(), row, col) || !g->IsCellEditable(row, col))
+        if (!g || !CellAt(event->position().toPoint(), row, col))
             return;
+        // A cell that takes no typing refuses in the grid, which tells the page.
         BeginEdit(*g, row, col, {});
     }
     bool event(QEvent* event) override {

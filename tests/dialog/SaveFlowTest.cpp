@@ -96,8 +96,12 @@ TEST_F(DialogTest, VetoKeepsTheDialogOpenWithItsEdits) {
 
 TEST_F(DialogTest, ReadOnlyOkWritesNothingAndClosesAsAfterASave) {
     ASSERT_TRUE(Open(NumberedNets(2, {"A", "B"}), "-KTPCB", true));
-    // No cell takes an edit in a read-only dialog.
+    // No cell takes an edit in a read-only dialog, and an attempt says why.
+    EXPECT_EQ(Status(), "Read-only: changes cannot be saved.");
+    ASSERT_TRUE(Grid(NetPage::NetOrder).UserClick(2, 2, 0));
+    EXPECT_EQ(Status(), "1 net selected...");
     EXPECT_FALSE(Grid(NetPage::NetOrder).UserBeginEdit(1, 1));
+    EXPECT_EQ(Status(), "Read-only: changes cannot be saved.");
     EXPECT_FALSE(m_dlg->GetDlgItem(IDOK)->IsWindowEnabled());
     m_calls.clear();
     m_dlg->SendMessage(WM_COMMAND, IDOK, 0); // Enter on the dialog

@@ -71,6 +71,8 @@ std::string CKtGridCtrl::CopySelectionText() const {
 
 int CKtGridCtrl::PasteCell(int row, int col, const std::string& text) {
     const CKtGridCellFormat& format = GetCellFormat(row, col);
+    // Passed over without the refusal notice: a block pasted over display
+    // columns is no attempt to type into them.
     if (!IsCellEditable(row, col) || (format.kind == GridCellKind::Combo && !format.comboTyping))
         return 0;
     if (!UserBeginEdit(row, col))

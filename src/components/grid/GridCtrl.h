@@ -232,6 +232,8 @@ public:
     void SetKeyDoneFunc(GridKeyDoneFunc f) { m_keyDone = std::move(f); }
     // Called when a paste has ended, with what it did.
     void SetPasteDoneFunc(GridPasteDoneFunc f) { m_pasteDone = std::move(f); }
+    // Called when UserBeginEdit is refused because the cell takes no typing.
+    void SetEditRefusedFunc(GridEditRefusedFunc f) { m_editRefused = std::move(f); }
     void SetLButtonDownFunc(GridLButtonFunc f) { m_lButtonDown = std::move(f); }
     void SetLButtonClickedFunc(GridLButtonFunc f) { m_lButtonClicked = std::move(f); }
     void SetLButtonHitFunc(GridLButtonHitFunc f) { m_lButtonHit = std::move(f); }
@@ -457,6 +459,7 @@ private:
     GridNavigationFunc m_navigate;
     GridKeyDoneFunc m_keyDone;
     GridPasteDoneFunc m_pasteDone;
+    GridEditRefusedFunc m_editRefused;
     GridLButtonFunc m_lButtonDown;
     GridLButtonFunc m_lButtonClicked;
     GridLButtonHitFunc m_lButtonHit;

@@ -88,8 +88,11 @@ bool CKtGridCtrl::UserBeginEdit(int row, int col) {
         return false;
     GetCoveringCell(row, col);
     const CKtGridCellFormat& format = GetCellFormat(row, col);
-    if (!IsCellEditable(row, col) || (format.kind == GridCellKind::Combo && !format.comboTyping))
+    if (!IsCellEditable(row, col) || (format.kind == GridCellKind::Combo && !format.comboTyping)) {
+        if (m_editRefused)
+            m_editRefused(*this, row, col);
         return false;
+    }
     if (!TakeFocus())
         return false;
     if (m_editor.open && m_editor.row == row && m_editor.col == col && !m_editor.listOpen)

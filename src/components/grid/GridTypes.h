@@ -84,6 +84,8 @@ struct CGridPasteResult {
     int refusedCol = 0;
     bool Stopped() const { return refusedRow != 0; }
 };
+// A person tried to type into a cell that takes no typing.
+using GridEditRefusedFunc = std::function<void(CKtGridCtrl&, int row, int col)>;
 using GridPasteDoneFunc = std::function<void(CKtGridCtrl&, const CGridPasteResult&)>;
 
 // A front end's view of one grid. Every notice comes after the change, so a

@@ -147,6 +147,12 @@ bool CNetGridPage::OnInitDialog() {
     // row the key selected.
     m_grid.SetKeyDoneFunc(
         [this](CKtGridCtrl& grid, UINT, int, int) { m_state.ShowSelectionStatus(grid); });
+    // In a read-only dialog an attempt to type says why nothing happens.
+    m_grid.SetEditRefusedFunc([this](CKtGridCtrl&, int, int) {
+        if (app::HostState().ReadOnly) {
+            m_state.Shell().SetStatusText(platform::LoadString(ids::IDS_READ_ONLY_STATUS));
+        }
+    });
     m_grid.SetPasteDoneFunc(
         [this](CKtGridCtrl&, const CGridPasteResult& result) { m_state.ShowPasteStatus(result); });
     // The rows' records belong to the dialog, which frees them itself.
