@@ -269,16 +269,13 @@ CUserActionResult CHeadlessDriver::Enter() {
     CKTDialog* dlg = ActiveDialog();
     if (!dlg)
         return Done("enter", CUserActionResult::Fail("no dialog is shown"));
-    // Enter presses the default button that is shown and enabled.
-    CButton* target = nullptr;
-    ForEachDescendant(*dlg, [&](CWnd& wnd) {
-        auto* b = dynamic_cast<CButton*>(&wnd);
-        if (!target && b && b->IsDefault() && b->IsWindowVisible())
-            target = b;
-    });
+    // Enter presses the button the focused search field names, else the
+    // default button that is shown.
+    CButton* target = dlg->GetEnterButton();
     if (!target)
         return Done("enter", CUserActionResult::Fail("no default button is shown"));
-    return Done("enter on " + DescribeWnd(*target), target->Click());
+    const std::string what = "enter on " + DescribeWnd(*target);
+    return Done(what, dlg->UserEnter());
 }
 
 CUserActionResult CHeadlessDriver::ListClick(const std::string& list, int row, UINT keyFlags) {

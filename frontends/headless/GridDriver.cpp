@@ -17,6 +17,8 @@ std::string FlagWords(UINT keyFlags) {
         words += " shift";
     if (keyFlags & MK_RBUTTON)
         words += " right";
+    if (keyFlags & MK_MBUTTON)
+        words += " middle";
     return words;
 }
 
@@ -214,19 +216,59 @@ CUserActionResult CGridDriver::Key(std::string_view keyName) {
     const std::string what = "key " + std::string(keyName) + In();
     if (auto usable = Usable(); !usable)
         return Done(what, usable);
-    const std::optional<UINT> vk = GridKeyFromName(keyName);
-    if (!vk)
-        return Done(what, CUserActionResult::Fail(
-                              "unknown key (up, down, left, right, tab, enter, escape)"));
+    UINT vk = 0, flags = 0;
+    if (!ParseGridKeyChord(keyName, vk, flags))
+        return Done(what,
+                    CUserActionResult::Fail(std::string("unknown key (") + kGridKeyNames + ")"));
     int row = 0, col = 0;
-    if (*vk != VK_ESCAPE && !m_grid.GetCurrentCell(row, col) && !m_grid.IsEditing())
+    if (vk != VK_ESCAPE && !m_grid.GetCurrentCell(row, col) && !m_grid.IsEditing())
         return Done(what, CUserActionResult::Fail("the grid has no current cell"));
-    const bool moved = m_grid.UserKey(*vk);
+    if (vk == 'A') {
+        const bool all = m_grid.UserSelectAll();
+        Log(what + (all ? ": every row selected" : ": nothing selected"));
+        return {};
+    }
+    const bool moved = m_grid.UserKey(vk, flags);
     std::string line = what;
-    if (*vk != VK_ESCAPE) {
+    if (vk != VK_ESCAPE) {
         m_grid.GetCurrentCell(row, col);
         line += moved ? ": at " + CellText(row, col) : ": stays at " + CellText(row, col);
     }
+    Log(line);
+    return {};
+}
+
+CUserActionResult CGridDriver::Copy(std::string& text) {
+    const std::string what = "copy" + In();
+    if (auto usable = Usable(); !usable)
+        return Done(what, usable);
+    text = m_grid.CopySelectionText();
+    Log(what + (text.empty() ? ": nothing selected" : ":"));
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        Log("  " + Quote(text.substr(start, end - start)));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return {};
+}
+
+CUserActionResult CGridDriver::Paste(const std::string& text, CGridPasteResult* outcome) {
+    const std::string what = "paste " + Quote(text) + In();
+    if (auto usable = Usable(); !usable)
+        return Done(what, usable);
+    int row = 0, col = 0;
+    if (!m_grid.GetCurrentCell(row, col))
+        return Done(what, CUserActionResult::Fail("the grid has no current cell"));
+    const CGridPasteResult result = m_grid.UserPaste(text);
+    if (outcome)
+        *outcome = result;
+    std::string line = what + ": " + std::to_string(result.cellsTaken) +
+                       (result.cellsTaken == 1 ? " cell" : " cells") + " taken";
+    if (result.cellsSkipped > 0)
+        line += ", " + std::to_string(result.cellsSkipped) + " not editable";
+    if (result.Stopped())
+        line += ", refused at " + CellText(result.refusedRow, result.refusedCol);
     Log(line);
     return {};
 }
@@ -334,13 +376,43 @@ std::string FormatGridRows(const std::vector<int>& rows) {
 
 std::optional<UINT> GridKeyFromName(std::string_view name) {
     static const std::pair<std::string_view, UINT> keys[] = {
-        {"up", VK_UP},   {"down", VK_DOWN},    {"left", VK_LEFT},    {"right", VK_RIGHT},
-        {"tab", VK_TAB}, {"enter", VK_RETURN}, {"escape", VK_ESCAPE}};
+        {"up", VK_UP},         {"down", VK_DOWN},    {"left", VK_LEFT},     {"right", VK_RIGHT},
+        {"tab", VK_TAB},       {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"pageup", VK_PRIOR},
+        {"pagedown", VK_NEXT}, {"home", VK_HOME},    {"end", VK_END}};
     for (const auto& [keyName, vk] : keys) {
         if (keyName == name)
             return vk;
     }
     return std::nullopt;
+}
+
+const char* const kGridKeyNames =
+    "up, down, left, right, tab, enter, pageup, pagedown, home, end, shift+ before up, "
+    "down, pageup, pagedown, home or end, ctrl+a";
+
+bool ParseGridKeyChord(std::string_view name, UINT& virtualKey, UINT& keyFlags) {
+    keyFlags = 0;
+    if (name == "ctrl+a") {
+        virtualKey = 'A';
+        keyFlags = MK_CONTROL;
+        return true;
+    }
+    constexpr std::string_view kShift = "shift+";
+    if (name.substr(0, kShift.size()) == kShift) {
+        name.remove_prefix(kShift.size());
+        keyFlags = MK_SHIFT;
+    }
+    const std::optional<UINT> vk = GridKeyFromName(name);
+    if (!vk) {
+        return false;
+    }
+    const bool extends = *vk == VK_UP || *vk == VK_DOWN || *vk == VK_PRIOR || *vk == VK_NEXT ||
+                         *vk == VK_HOME || *vk == VK_END;
+    if (keyFlags == MK_SHIFT && !extends) {
+        return false;
+    }
+    virtualKey = *vk;
+    return true;
 }
 
 } // namespace headless

@@ -48,10 +48,17 @@ public:
     // |steps| times and commits the text it then shows.
     CUserActionResult Spin(int row, int col, int steps, GridCommitResult* outcome = nullptr);
     // A key from the current cell: "up", "down", "left", "right", "tab",
-    // "enter" (and "escape").
+    // "enter", "pageup", "pagedown", "home", "end" (and "escape"); "shift+"
+    // before up, down, the page keys, home or end extends the selection;
+    // "ctrl+a" selects every row.
     CUserActionResult Key(std::string_view keyName);
     // Scrolls with the scroll bar so that topRow is first.
     CUserActionResult Scroll(int topRow);
+    // Ctrl+C: the text the copy puts on the clipboard (logged line by line).
+    CUserActionResult Copy(std::string& text);
+    // Ctrl+V with `text` on the clipboard: logs how many cells were taken
+    // and where a refusal stopped the paste.
+    CUserActionResult Paste(const std::string& text, CGridPasteResult* outcome = nullptr);
 
     // The grid as text: the heading row, then one line per row (tab
     // separated), a '*' after the number of a selected row and '>' before
@@ -83,5 +90,10 @@ bool ParseGridRows(std::string_view text, std::vector<int>& rows, std::string* e
 std::string FormatGridRows(const std::vector<int>& rows);
 // The virtual key of a key name of the driver, or none.
 std::optional<UINT> GridKeyFromName(std::string_view name);
+// A key name with its modifier ("shift+down", "ctrl+a"): the virtual key and
+// the key flags (MK_SHIFT, MK_CONTROL); false for a name the driver lacks.
+bool ParseGridKeyChord(std::string_view name, UINT& virtualKey, UINT& keyFlags);
+// The names ParseGridKeyChord reads, for usage texts.
+extern const char* const kGridKeyNames;
 
 } // namespace headless

@@ -109,18 +109,9 @@ private:
         m_applying = false;
     }
     static void PressDefaultButton(CKTDialog& dlg) {
-        CButton* target = nullptr;
-        std::function<void(CWnd&)> walk = [&](CWnd& w) {
-            for (CWnd* child : w.GetChildren()) {
-                auto* b = dynamic_cast<CButton*>(child);
-                if (!target && b && b->IsDefault() && b->IsWindowVisible() && b->IsWindowEnabled())
-                    target = b;
-                walk(*child);
-            }
-        };
-        walk(dlg);
-        if (target)
-            target->Click();
+        CButton* target = dlg.GetEnterButton();
+        if (target && target->IsWindowEnabled())
+            dlg.UserEnter();
     }
     // F1 goes to the innermost page or dialog around the focus that takes
     // help requests.

@@ -5,22 +5,49 @@
 // the headless driver), and a delegate that draws each cell kind and builds
 // its editor (QtGridDelegate.cpp).
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include "frontends/qt/QtBinding.h"
 #include "frontends/qt/QtGridParts.h"
+#include "platform/Resources.h"
 
 namespace qtfrontend {
 
 namespace {
+
+// The context menu's entries (string table).
+constexpr UINT kIdsMenuCopy = 10227;
+constexpr UINT kIdsMenuPaste = 10228;
+constexpr UINT kIdsMenuSelectAll = 10229;
+constexpr UINT kIdsMenuSelectClass = 10230;
+
+QString Text(UINT id) {
+    return QString::fromStdString(platform::LoadString(id));
+}
+
+void CopyToClipboard(const CKtGridCtrl& g) {
+    const std::string text = g.CopySelectionText();
+    if (!text.empty())
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void PasteFromClipboard(CKtGridCtrl& g) {
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!text.isEmpty())
+        g.UserPaste(text.toStdString());
+}
 
 // --- The view ------------------------------------------------------------------------
 
@@ -67,6 +94,53 @@ protected:
         m_pressed = CellAt(event->position().toPoint(), m_pressRow, m_pressCol);
     }
     void mouseMoveEvent(QMouseEvent*) override {}
+    // The right button's click has reached the grid already (changing
+    // nothing); the menu acts through the grid's user operations.
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        CKtGridCtrl* g = GridOf(m_hwnd);
+        if (!g)
+            return;
+        int row = 0, col = 0;
+        // The scroll area hands the viewport's event on in viewport coordinates.
+        const bool onCell = CellAt(event->pos(), row, col);
+        QMenu* menu = BuildContextMenu(*g, onCell ? row : 0);
+        menu->popup(event->globalPos());
+    }
+
+public:
+    // The menu for a click on `row` (0: no row); deleted when it closes. The
+    // actions check the grid again, which may have gone meanwhile.
+    QMenu* BuildContextMenu(CKtGridCtrl& g, int row) {
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const HWND hwnd = m_hwnd;
+        QAction* copy = menu->addAction(Text(kIdsMenuCopy), [hwnd] {
+            if (CKtGridCtrl* grid = GridOf(hwnd))
+                CopyToClipboard(*grid);
+        });
+        copy->setEnabled(g.GetSelectedRowCount() > 0);
+        QAction* paste = menu->addAction(Text(kIdsMenuPaste), [hwnd] {
+            if (CKtGridCtrl* grid = GridOf(hwnd))
+                PasteFromClipboard(*grid);
+        });
+        int current = 0, currentCol = 0;
+        paste->setEnabled(g.GetCurrentCell(current, currentCol) &&
+                          !QGuiApplication::clipboard()->text().isEmpty());
+        menu->addSeparator();
+        QAction* all = menu->addAction(Text(kIdsMenuSelectAll), [hwnd] {
+            if (CKtGridCtrl* grid = GridOf(hwnd))
+                grid->UserSelectAll();
+        });
+        all->setEnabled(!g.IsSingleSelectMode() && g.GetRowCount() > 0);
+        QAction* sameClass = menu->addAction(Text(kIdsMenuSelectClass), [hwnd, row] {
+            if (CKtGridCtrl* grid = GridOf(hwnd))
+                grid->UserSelectMatchingRows(row, 1);
+        });
+        sameClass->setEnabled(row > 0 && !g.IsSingleSelectMode());
+        return menu;
+    }
+
+protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         CKtGridCtrl* g = GridOf(m_hwnd);
         if (!g || !m_pressed)
@@ -74,19 +148,36 @@ protected:
         m_pressed = false;
         int row = 0, col = 0;
         const UINT flags = KeyFlagsOf(event->modifiers(), event->button());
-        if (CellAt(event->position().toPoint(), row, col) &&
-            (row != m_pressRow || col != m_pressCol))
+        const QPoint at = event->position().toPoint();
+        if (CellAt(at, row, col) && (row != m_pressRow || col != m_pressCol)) {
             g->UserDrag(m_pressRow, m_pressCol, row, col, flags);
-        else
-            g->UserClick(m_pressRow, m_pressCol, flags);
+            return;
+        }
+        const HWND self = m_hwnd;
+        if (!g->UserClick(m_pressRow, m_pressCol, flags) || flags != 0 || !GridOf(self))
+            return;
+        // A plain click on a combo cell's arrow opens its list at once.
+        if (m_pressRow > 0 && OnComboArrow(*g, m_pressRow, m_pressCol, at))
+            g->UserOpenComboList(m_pressRow, m_pressCol);
+    }
+    // Where the delegate draws the arrow: the cell's right end, a square at
+    // most 14 pixels wide.
+    bool OnComboArrow(const CKtGridCtrl& g, int row, int col, const QPoint& at) const {
+        const CKtGridCellFormat& format = g.GetCellFormat(row, col);
+        if (format.kind != GridCellKind::Combo || !g.IsCellEditable(row, col))
+            return false;
+        const QRect r = visualRect(model()->index(row - 1, col - 1));
+        const int w = std::min(r.height(), 14);
+        return at.x() > r.right() - w && r.contains(at);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         // The first press and release were the click; this one opens the editor.
         m_pressed = false;
         CKtGridCtrl* g = GridOf(m_hwnd);
         int row = 0, col = 0;
-        if (!g || !CellAt(event->position().toPoint(), row, col) || !g->IsCellEditable(row, col))
+        if (!g || !CellAt(event->position().toPoint(), row, col))
             return;
+        // A cell that takes no typing refuses in the grid, which tells the page.
         BeginEdit(*g, row, col, {});
     }
     bool event(QEvent* event) override {
@@ -144,7 +235,19 @@ protected:
             break;
         }
         if (vk) {
-            g->UserKey(vk);
+            g->UserKey(vk, KeyFlagsOf(event->modifiers()) & MK_SHIFT);
+            return;
+        }
+        if (event->matches(QKeySequence::SelectAll)) {
+            g->UserSelectAll();
+            return;
+        }
+        if (event->matches(QKeySequence::Copy)) {
+            CopyToClipboard(*g);
+            return;
+        }
+        if (event->matches(QKeySequence::Paste)) {
+            PasteFromClipboard(*g);
             return;
         }
         int row = 0, col = 0;
@@ -260,6 +363,20 @@ public:
                                  g->UserClick(0, section + 1,
                                               KeyFlagsOf(QApplication::keyboardModifiers()));
                          });
+        // A heading border dragged by the person: the grid keeps the widths
+        // as percentages, and the dialog stores them when it closes.
+        QObject::connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, m_table,
+                         [this](int, int, int) {
+                             CKtGridCtrl* g = Grid();
+                             if (!g || m_applyingWidths)
+                                 return;
+                             const int room = std::max(40, m_table->viewport()->width());
+                             std::vector<int> percents;
+                             for (int c = 0; c < m_model->columnCount(); ++c)
+                                 percents.push_back(std::max(
+                                     1, (m_table->columnWidth(c) * 100 + room / 2) / room));
+                             g->UserSetColumnWidthPercentages(percents);
+                         });
         static_cast<CKtGridCtrl&>(wnd).AddGridView(this);
         m_attached = true;
     }
@@ -320,6 +437,18 @@ public:
             return;
         m_model->RowsMoved();
         ShowSpans(g);
+        ShowSortArrow(g);
+    }
+    // The arrow of the order last used on the column sorted by.
+    void ShowSortArrow(const CKtGridCtrl& g) {
+        int col = 0, order = 0;
+        QHeaderView* header = m_table->horizontalHeader();
+        if (!g.GetSortedColumn(col, order)) {
+            header->setSortIndicatorShown(false);
+            return;
+        }
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(col - 1, order == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
     void OnSelectionChanged(CKtGridCtrl&) override {
         if (m_table)
@@ -377,9 +506,46 @@ private:
             else if (column.widthPixels > 0)
                 width = Scale().ToScreenX(column.widthPixels);
             m_widths[static_cast<size_t>(c)] = width;
-            if (m_table->columnWidth(c) != width)
-                m_table->setColumnWidth(c, width);
         }
+        FitHeadings(g);
+        m_applyingWidths = true;
+        for (int c = 0; c < static_cast<int>(m_widths.size()); ++c) {
+            if (m_table->columnWidth(c) != m_widths[static_cast<size_t>(c)])
+                m_table->setColumnWidth(c, m_widths[static_cast<size_t>(c)]);
+        }
+        m_applyingWidths = false;
+    }
+    // Headings run wider in Japanese than the template's sizes allow: the
+    // header takes the largest font, down to two points below the grid's, in
+    // which every heading is whole; a heading that still does not fit widens
+    // its column, so that no column is narrower than its heading.
+    void FitHeadings(const CKtGridCtrl& g) {
+        QHeaderView* header = m_table->horizontalHeader();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int extra = 2 * margin + 4;
+        auto needed = [&](const QFontMetrics& metrics, int c) {
+            const QString text = QString::fromStdString(g.GetItemString(0, c + 1)).trimmed();
+            return metrics.horizontalAdvance(text) + extra;
+        };
+        const QFont base = m_table->font();
+        QFont font = base;
+        const double largest = base.pointSizeF() > 0 ? base.pointSizeF() : 8.0;
+        const double smallest = std::max(6.0, largest - 2.0);
+        for (double size = largest; size >= smallest - 0.01; size -= 0.5) {
+            font.setPointSizeF(size);
+            const QFontMetrics metrics(font);
+            bool fits = true;
+            for (int c = 0; c < static_cast<int>(m_widths.size()) && fits; ++c)
+                fits = needed(metrics, c) <= m_widths[static_cast<size_t>(c)];
+            if (fits)
+                break;
+        }
+        if (header->font() != font)
+            header->setFont(font);
+        const QFontMetrics metrics(font);
+        for (int c = 0; c < static_cast<int>(m_widths.size()); ++c)
+            m_widths[static_cast<size_t>(c)] =
+                std::max(m_widths[static_cast<size_t>(c)], needed(metrics, c));
     }
     // Frozen columns stay; the columns scrolled past are hidden.
     void ShowFrozen(CKtGridCtrl& g) {
@@ -482,7 +648,8 @@ private:
     QPersistentModelIndex m_editorIndex;
     bool m_attached = false;
     bool m_columnBarMade = false;
-    std::vector<int> m_widths; // of every column, hidden ones too
+    std::vector<int> m_widths;     // of every column, hidden ones too
+    bool m_applyingWidths = false; // the binding sizes the sections itself
     bool m_columnBarWired = false;
 };
 

@@ -146,9 +146,10 @@ public:
             fore = pal.color(QPalette::PlaceholderText);
         painter->setPen(fore);
         const QString text = QString::fromStdString(cell->text);
+        // A text too long for its cell (a hierarchical net name) keeps both
+        // ends; the tool tip shows it whole.
         const QString shown =
-            f.ellipsis ? option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width())
-                       : text;
+            option.fontMetrics.elidedText(text, Qt::ElideMiddle, textRect.width());
         painter->setClipRect(textRect);
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         painter->setClipping(false);

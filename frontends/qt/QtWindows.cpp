@@ -15,6 +15,8 @@ UINT KeyFlagsOf(Qt::KeyboardModifiers modifiers, Qt::MouseButton button) {
         flags |= MK_SHIFT;
     if (button == Qt::RightButton)
         flags |= MK_RBUTTON;
+    else if (button == Qt::MiddleButton)
+        flags |= MK_MBUTTON;
     return flags;
 }
 

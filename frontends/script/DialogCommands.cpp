@@ -43,8 +43,11 @@ UINT ParseClickFlags(const std::vector<std::string>& words, size_t from) {
             flags |= MK_SHIFT;
         } else if (words[i] == "right") {
             flags |= MK_RBUTTON;
+        } else if (words[i] == "middle") {
+            flags |= MK_MBUTTON;
         } else {
-            throw ScriptError("a click takes ctrl, shift or right, not \"" + words[i] + "\"");
+            throw ScriptError("a click takes ctrl, shift, right or middle, not \"" + words[i] +
+                              "\"");
         }
     }
     return flags;
@@ -140,7 +143,7 @@ void RegisterGridActions(CScriptRunner& runner, const Session& s) {
                          Require(c, GridOf(*s, c.args[0]).Select(ParseRows(c.args[1])));
                      },
                      [](const ScriptCommand& c) { ParseRows(c.args[1]); }});
-    runner.Register({"click", 3, 6, "click GRID ROW COL [ctrl] [shift] [right]",
+    runner.Register({"click", 3, 6, "click GRID ROW COL [ctrl] [shift] [right|middle]",
                      [s](CScriptRunner&, const ScriptCommand& c) {
                          Require(c, GridOf(*s, c.args[0])
                                         .Click(ParseNumber(c.args[1], "ROW"),
@@ -213,19 +216,31 @@ void RegisterGridActions(CScriptRunner& runner, const Session& s) {
                      },
                      checkCell});
     runner.Register(
-        {"key", 2, 2, "key GRID up|down|left|right|tab|enter",
+        {"key", 2, 2,
+         "key GRID up|down|left|right|tab|enter|pageup|pagedown|home|end|shift+KEY|ctrl+a",
          [s](CScriptRunner&, const ScriptCommand& c) {
              Require(c, GridOf(*s, c.args[0]).Key(c.args[1]));
          },
          [](const ScriptCommand& c) {
-             static const char* const keys[] = {"up", "down", "left", "right", "tab", "enter"};
-             for (const char* key : keys) {
-                 if (c.args[1] == key) {
-                     return;
-                 }
+             UINT vk = 0, flags = 0;
+             if (!headless::ParseGridKeyChord(c.args[1], vk, flags) || vk == VK_ESCAPE) {
+                 throw ScriptError("key must be one of " + std::string(headless::kGridKeyNames) +
+                                   ", not \"" + c.args[1] + "\"");
              }
-             throw ScriptError("key must be up, down, left, right, tab or enter, not \"" +
-                               c.args[1] + "\"");
+         }});
+    runner.Register({"copy", 1, 1, "copy GRID", [s](CScriptRunner& r, const ScriptCommand& c) {
+                         std::string text;
+                         Require(c, GridOf(*s, c.args[0]).Copy(text));
+                         s->m_clipboard = text;
+                         r.Say("clipboard " + QuoteScriptArgument(text));
+                     }});
+    runner.Register(
+        {"paste", 2, 2, "paste GRID TEXT", [s](CScriptRunner& r, const ScriptCommand& c) {
+             CGridPasteResult outcome;
+             Require(c, GridOf(*s, c.args[0]).Paste(c.args[1], &outcome));
+             if (outcome.Stopped()) {
+                 r.Say("the paste was refused");
+             }
          }});
     runner.Register({"scroll", 2, 2, "scroll GRID TOPROW",
                      [s](CScriptRunner&, const ScriptCommand& c) {
@@ -295,6 +310,10 @@ void RegisterExpectations(CScriptRunner& runner, const Session& s) {
         {"expect status", 1, 1, "expect status TEXT", [s](CScriptRunner&, const ScriptCommand& c) {
              RequireText("status", c.args[0], s->FrontEnd().GetLastStatus());
          }});
+    runner.Register({"expect clipboard", 1, 1, "expect clipboard TEXT",
+                     [s](CScriptRunner&, const ScriptCommand& c) {
+                         RequireText("clipboard", c.args[0], s->m_clipboard);
+                     }});
     runner.Register({"expect cell", 4, 4, "expect cell GRID ROW COL TEXT",
                      [s](CScriptRunner&, const ScriptCommand& c) {
                          CGridDriver grid = GridOf(*s, c.args[0]);

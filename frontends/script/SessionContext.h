@@ -51,6 +51,7 @@ public:
     std::function<void(const std::string& when)> m_requireMessagesExpected;
     std::unique_ptr<CZuzororiApp> m_app; // the host's application object
     FormulaEnginePtr m_formulaEngine;    // the host's, passed by the last open
+    std::string m_clipboard;             // what the last copy put there
 
     // The session of the running script (host callbacks are plain functions
     // and find it here); null when none runs.

@@ -69,6 +69,8 @@ inline constexpr ResourceId IDC_STUB_UNITS_NOTE = 1041;
 
 // --- Controls: Delay Formulas (132) ------------------------------------------------
 inline constexpr ResourceId IDC_FORMULAS_GRID = 1018;
+inline constexpr ResourceId IDC_FORMULAS_FIND_FIELD = 1038;
+inline constexpr ResourceId IDC_FORMULAS_FIND_BUTTON = 1037;
 
 // --- Icons (resources/icons) ---------------------------------------------------------
 inline constexpr ResourceId IDI_LAYOUT_EDITOR = 128;
@@ -181,5 +183,12 @@ inline constexpr ResourceId IDS_DATABASE_FILE_READ_ONLY = 10103;
 inline constexpr ResourceId IDS_WORKING_COPY_NOT_WRITTEN = 10104;
 inline constexpr ResourceId IDS_WORKING_COPY_STALE = 10105;
 inline constexpr ResourceId IDS_WORKING_COPY_NOT_RESTORED = 10106;
+
+inline constexpr ResourceId IDS_CELLS_PASTED = 10221;
+inline constexpr ResourceId IDS_PASTE_STOPPED = 10222;
+inline constexpr ResourceId IDS_NO_NET_MATCHES = 10223;
+inline constexpr ResourceId IDS_READ_ONLY_STATUS = 10224;
+inline constexpr ResourceId IDS_YES = 10225;
+inline constexpr ResourceId IDS_NO = 10226;
 
 } // namespace ids

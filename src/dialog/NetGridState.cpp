@@ -246,6 +246,23 @@ void CNetGridState::ShowSelectionStatus(CKtGridCtrl& grid) {
         FormatText(platform::LoadString(ids::IDS_SELECTION_COUNT), {std::to_string(count), noun}));
 }
 
+void CNetGridState::ShowPasteStatus(const CGridPasteResult& result) {
+    const std::string taken = std::to_string(result.cellsTaken);
+    m_shell.SetStatusText(result.Stopped()
+                              ? FormatText(platform::LoadString(ids::IDS_PASTE_STOPPED),
+                                           {std::to_string(result.refusedRow),
+                                            std::to_string(result.refusedCol), taken})
+                              : FormatText(platform::LoadString(ids::IDS_CELLS_PASTED), {taken}));
+}
+
+void CNetGridState::MakeCurrentRow(CKtGridCtrl& grid, int row) {
+    int current = 0, col = 0;
+    if (!grid.GetCurrentCell(current, col)) {
+        col = 2;
+    }
+    grid.SetCurrentCell(row, col);
+}
+
 void CNetGridState::FillRow(INetGridPage& page, int row, CZuzOroriDBNet& net) {
     CKtGridCtrl* grid = page.GetGrid();
     if (!grid) {
@@ -416,7 +433,8 @@ bool CNetGridState::NetIsSelected(long netId, CKtGridCtrl& grid) const {
 
 int CNetGridState::ApplyNetClass(CKtGridCtrl& grid, const std::string& className) {
     auto& host = app::HostState();
-    if (!host.ZuzOroriDb) {
+    // A read-only dialog changes no class, whichever way the choice came.
+    if (!host.ZuzOroriDb || host.ReadOnly) {
         return 0;
     }
     RecountIfStale(grid);
@@ -574,13 +592,16 @@ int CNetGridState::FindNet(const std::string& pattern, FindScope scope) {
         grid->SelectAllItems(0);
         grid->ScrollItemIntoView(show);
         grid->SetItemSelected(show, -1, 1);
-        // The selection the next edit acts on is the found net.
+        MakeCurrentRow(*grid, show);
+        // The selection the next edit acts on is the found net; the status
+        // line counts it.
         if (rules) {
-            CountSelectedRows(*grid);
+            ShowSelectionStatus(*grid);
         }
         return 1;
     }
     position = 0;
+    m_shell.SetStatusText(FormatText(platform::LoadString(ids::IDS_NO_NET_MATCHES), {pattern}));
     return 0;
 }
 
@@ -594,7 +615,8 @@ void CNetGridState::ShowNetDetails(int row) {
 
 int CNetGridState::OnLButtonHit(CKtGridCtrl& grid, int row, int /*col*/, int row2, int /*col2*/,
                                 unsigned keyFlags) {
-    if (keyFlags == MK_MBUTTON || keyFlags == MK_RBUTTON || row == 0) {
+    // Qt sends combined flags (right + Ctrl): the button bits decide.
+    if ((keyFlags & (MK_MBUTTON | MK_RBUTTON)) != 0 || row == 0) {
         return 1;
     }
     if (BranchInProgress) {
@@ -635,6 +657,13 @@ void CNetGridState::ShowPage(INetGridPage& page) {
     const int count = std::min<int>(SelectedRowCount, static_cast<int>(SelectedRows.size()));
     for (int i = 0; i < count; ++i) {
         grid->SetItemSelected(SelectedRows[i], -1, 1);
+    }
+    // A key move starts from the selection shown, not from where this grid's
+    // current cell was when the page was last left.
+    int currentRow = 0, currentCol = 0;
+    grid->GetCurrentCell(currentRow, currentCol);
+    if (count > 0 && !grid->IsItemSelected(currentRow, -1)) {
+        MakeCurrentRow(*grid, SelectedRows.front());
     }
     page.OnShown();
     grid->SetTopRow(SharedTopRow);

@@ -21,6 +21,7 @@
 #include "platform/MessageBox.h"
 
 class CKtGridComboList;
+struct CGridPasteResult;
 
 namespace dialog {
 
@@ -100,6 +101,9 @@ public:
                        std::vector<std::pair<std::string, std::string>>& /*rows*/) const {
         return false;
     }
+    // When the dialog closes: keeps what the person set on the page's grid
+    // (column widths) under the shared state's LayoutKey.
+    virtual void StoreLayout() {}
 };
 
 // Which cells the host and the start-up leave editable.
@@ -148,6 +152,9 @@ public:
     std::array<bool, 4> SortDirection{true, true, true, true};
     CHostTraits Host;
     CGridRestrictions Restrictions;
+    // The registry key of the dialog's placement, under which the pages keep
+    // their grids' column widths.
+    std::string LayoutKey;
 
     bool AnyChangeFlag() const;
     void ClearChangeFlags() { ChangeFlags.fill(false); }
@@ -161,6 +168,11 @@ public:
     // Counts the grid's selection again when the shared count was cleared.
     void RecountIfStale(CKtGridCtrl& grid);
     void ShowSelectionStatus(CKtGridCtrl& grid);
+    // How many cells a paste took, and where a refusal stopped it.
+    void ShowPasteStatus(const CGridPasteResult& result);
+    // Makes the row the grid's current row (in the current column), so that
+    // a key move goes on from the net the program selected.
+    static void MakeCurrentRow(CKtGridCtrl& grid, int row);
     // Fills row r of the grid of `page` from the record: columns 1 and 2, the
     // user data and the page's own columns.
     void FillRow(INetGridPage& page, int row, CZuzOroriDBNet& net);

@@ -90,6 +90,42 @@ bool StoreDialogPlacement(const CKTDialog& wnd) {
                                   buf);
 }
 
+bool StoreColumnWidths(const std::string& key, const std::string& valueName,
+                       const std::vector<int>& percents) {
+    std::string text;
+    for (int percent : percents) {
+        text += (text.empty() ? "" : ",") + std::to_string(percent);
+    }
+    return platform::RegSetString(key, valueName, text);
+}
+
+std::optional<std::vector<int>> LoadColumnWidths(const std::string& key,
+                                                 const std::string& valueName, size_t columns) {
+    auto text = platform::RegGetString(key, valueName);
+    if (!text || text->size() > 200) {
+        return std::nullopt;
+    }
+    std::vector<int> percents;
+    const char* p = text->data();
+    const char* end = p + text->size();
+    while (p < end) {
+        int value = 0;
+        auto [next, ec] = std::from_chars(p, end, value);
+        if (ec != std::errc() || value < 1 || value > 100) {
+            return std::nullopt;
+        }
+        percents.push_back(value);
+        p = next;
+        if (p < end && (*p++ != ',' || p == end)) {
+            return std::nullopt; // anything but a comma between two numbers
+        }
+    }
+    if (percents.size() != columns) {
+        return std::nullopt;
+    }
+    return percents;
+}
+
 void InstallPlacementStore() {
     if (!CKTDialog::m_pLoadWindowPlacement) {
         CKTDialog::m_pLoadWindowPlacement = &LoadStoredPlacement;

@@ -4,7 +4,9 @@
 // every other host the dialog library keeps the whole placement per
 // application and template under its own key and offers it through
 // CKTDialog::m_pLoadWindowPlacement.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "suite/dialoglib/Dialog.h"
 
@@ -21,6 +23,14 @@ int RestoreGeometry(CKTDialog& wnd, const std::string& windowName, const char* s
 std::string PlacementKey(int appId, UINT templateId);
 int LoadStoredPlacement(UINT templateId, WINDOWPLACEMENT* placement, int appId);
 bool StoreDialogPlacement(const CKTDialog& wnd);
+// The column widths a person set on a grid, as percentages, kept in a value
+// of their own (`valueName`) under the key of the window's placement: never
+// inside "Geometry". A value that is damaged or holds another number of
+// columns reads as none.
+bool StoreColumnWidths(const std::string& key, const std::string& valueName,
+                       const std::vector<int>& percents);
+std::optional<std::vector<int>> LoadColumnWidths(const std::string& key,
+                                                 const std::string& valueName, size_t columns);
 // Installs LoadStoredPlacement as the hook unless a host gave its own.
 void InstallPlacementStore();
 bool PlacementStoreInstalled();

@@ -15,6 +15,7 @@
 #include "suite/db/NetClassDB.h"
 #include "suite/dialoglib/Controls.h"
 #include "suite/dialoglib/WaitCursor.h"
+#include "suite/stringex/StringEx.h"
 
 namespace dialog {
 
@@ -89,6 +90,9 @@ bool CZuzOroriDlg::OnInitDialog() {
     // Which cells the host may edit is known before any grid exists; each
     // grid takes it over when its page first builds it.
     m_state.Restrictions = RestrictionsForHost();
+    m_state.LayoutKey = m_state.Host.schematicHost
+                            ? GeometryKey("Net Properties", nullptr)
+                            : PlacementKey(kNetPropertiesAppId, IDD_NET_PROPERTIES);
     m_state.SetResyncFlags(true);
     m_sheet.Create(IDC_PAGE_TABS, this);
     m_sheet.AddPage(&m_netRules);
@@ -108,6 +112,9 @@ bool CZuzOroriDlg::OnInitDialog() {
 
     CKtGridCtrl* netOrder = m_state.GetGrid(NetPage::NetOrder);
     const int oldLock = netOrder ? netOrder->LockUpdate(1) : 0;
+    // Measures typed from here on read the environment's decimal separator
+    // ("1,5 mm" under a locale that writes a comma) as well as the point.
+    CStringEx::SetLocale();
     FillNetOrderGrid();
     if (m_listedCount == 0) {
         platform::MessageBox(ids::IDS_NO_NETS);
@@ -122,7 +129,7 @@ bool CZuzOroriDlg::OnInitDialog() {
     if (netOrder) {
         netOrder->SetItemSelected(1, -1, 1);
         m_state.SelectedRows.assign(static_cast<size_t>(m_listedCount), 0);
-        m_state.CountSelectedRows(*netOrder);
+        m_state.ShowSelectionStatus(*netOrder);
     }
     RebuildClassNames();
     SetUpUnits();
@@ -142,6 +149,11 @@ bool CZuzOroriDlg::OnInitDialog() {
     m_state.SkipNextValidation = false;
     SetUpLayout();
     RestorePlacement();
+    // The title stays the dialog's own; the status line says why nothing
+    // can be changed.
+    if (host.ReadOnly) {
+        SetStatusText(platform::LoadString(ids::IDS_READ_ONLY_STATUS));
+    }
     return true;
 }
 
@@ -313,6 +325,7 @@ void CZuzOroriDlg::SelectNetByName(const char* name) {
     if (!grid->IsItemSelected(row, -1)) {
         grid->SetItemSelected(row, -1, 1);
         grid->ScrollItemIntoView(row);
+        CNetGridState::MakeCurrentRow(*grid, row);
     } else {
         grid->SetItemSelected(row, -1, 0);
     }
@@ -334,6 +347,11 @@ void CZuzOroriDlg::OnDestroy() {
         StoreGeometry(*this, "Net Properties", nullptr);
     } else if (PlacementStoreInstalled()) {
         StoreDialogPlacement(*this);
+    }
+    for (NetPage page : {NetPage::NetOrder, NetPage::Timing, NetPage::Crosstalk, NetPage::Other}) {
+        if (INetGridPage* p = m_state.GetPage(page)) {
+            p->StoreLayout();
+        }
     }
     // A close request posted to this window dies with it; left set, it would
     // make the next dialog's Close skip its Cancel.

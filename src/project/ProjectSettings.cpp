@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace project {
 
@@ -34,6 +36,37 @@ constexpr const char* kCdbNewer = "Cannot run Back Annotation.  The CDB is newer
                                   "database.  Run Forward Annotation to synchronize them.";
 constexpr const char* kBackAnnoPrevented =
     "Cannot run Back Annotation.  The option to prevent Back Annotation is set in Sketchwell.";
+
+// A path as the file system finds it: absolute, with links and "..", "."
+// resolved as far as the path exists.
+std::filesystem::path Resolved(const std::string& suitePath) {
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::absolute(platform::NativePath(suitePath), ec);
+    if (ec) {
+        return {};
+    }
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : canonical;
+}
+
+// Whether `file` lies in `folder` or below it, after both are resolved.
+bool LiesInFolderTree(const std::string& file, const std::string& folder) {
+    const std::filesystem::path f = Resolved(file);
+    const std::filesystem::path root = Resolved(folder.empty() ? std::string(".") : folder);
+    if (f.empty() || root.empty()) {
+        return false;
+    }
+    auto fi = f.begin();
+    for (auto ri = root.begin(); ri != root.end(); ++ri, ++fi) {
+        if (ri->empty()) {
+            continue; // the empty last part of a folder written with a slash
+        }
+        if (fi == f.end() || *fi != *ri) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -136,6 +169,10 @@ int CProjectSettings::Open() {
         if (resolved.empty()) {
             return m_lastStatus = kSettingsNoProject;
         }
+        // A project file that the design file names is read wherever it is,
+        // but written only inside the design's folder tree: a reference to
+        // another folder must not let this design rewrite that file.
+        m_mayWriteProject = LiesInFolderTree(resolved, platform::DirName(m_designPath));
         m_projectPath = std::move(resolved);
     }
     if (!platform::FileExists(m_projectPath)) {
@@ -524,6 +561,10 @@ int CProjectSettings::ComputeSync(std::string_view keyName, std::string& state) 
     GetCadBackAnno(cad); // a missing key counts as 0
     GetForwardAnno(forward);
     state = cad == forward ? "Sync" : cad ? "CAD" : "CAE";
+    if (!m_mayWriteProject) {
+        // Computed again at each query instead; the file stays as it is.
+        return m_lastStatus = kSettingsOk;
+    }
     int stored = setup_set_key(kIndicators, keyName, state, m_pProject);
     if (stored == kSetupNoSection) {
         stored = setup_add_section(kIndicators, m_pProject);

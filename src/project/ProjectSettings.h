@@ -79,6 +79,10 @@ public:
     // Why the last ComputeSync could not write the project file; empty when it
     // could. The state it computed is valid either way.
     const std::string& GetStoreError() const { return m_storeError; }
+    // Whether ComputeSync writes its state back: to a project file the caller
+    // named, or to one the design file names inside the design file's folder
+    // tree, never to one elsewhere.
+    bool MayWriteProject() const { return m_mayWriteProject; }
     int NestingDepth() const { return m_depth; }
 
 private:
@@ -94,6 +98,7 @@ private:
     bool m_loaded = false;
     int m_lastStatus = kSettingsOk;
     std::string m_storeError;
+    bool m_mayWriteProject = true;
     int m_depth = 0;
     bool m_cdbFolderCached = false;
     std::string m_cdbFolder;

@@ -96,11 +96,15 @@ TEST_F(DialogTest, VetoKeepsTheDialogOpenWithItsEdits) {
 
 TEST_F(DialogTest, ReadOnlyOkWritesNothingAndClosesAsAfterASave) {
     ASSERT_TRUE(Open(NumberedNets(2, {"A", "B"}), "-KTPCB", true));
-    // The read-only grid takes no edit; a change made all the same (the
-    // record and its flag) must not reach the file either.
-    CKtGridCtrl& grid = Grid(NetPage::NetOrder);
-    EXPECT_FALSE(grid.UserBeginEdit(1, 1));
-    dialog::CNetGridState::RecordOf(grid, 1)->SetNetClass("B");
+    // No cell takes an edit in a read-only dialog, and an attempt says why.
+    EXPECT_EQ(Status(), "Read-only: changes cannot be saved.");
+    ASSERT_TRUE(Grid(NetPage::NetOrder).UserClick(2, 2, 0));
+    EXPECT_EQ(Status(), "1 net selected...");
+    EXPECT_FALSE(Grid(NetPage::NetOrder).UserBeginEdit(1, 1));
+    EXPECT_EQ(Status(), "Read-only: changes cannot be saved.");
+    // A change made all the same (the record and its flag) must not reach
+    // the file either.
+    dialog::CNetGridState::RecordOf(Grid(NetPage::NetOrder), 1)->SetNetClass("B");
     m_dlg->GetGridState().ChangeFlags[dialog::NetClassChanged] = true;
     EXPECT_FALSE(m_dlg->GetDlgItem(IDOK)->IsWindowEnabled());
     m_calls.clear();

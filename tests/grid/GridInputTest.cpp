@@ -56,11 +56,20 @@ TEST_F(GridClickTest, KeyFlagsReachTheCallbacksAndTheRightButtonSelectsNothing) 
     ExpectOk(driver.Click(2, 2));
     calls.clear();
     ExpectOk(driver.Click(5, 2, MK_CONTROL));
-    ExpectOk(driver.Click(7, 1, MK_RBUTTON));
     EXPECT_EQ(calls[0], "down 5,2 8");
     EXPECT_EQ(calls[2], "clicked 5,2 8 sel 2");
-    EXPECT_EQ(calls[3], "down 7,1 2");
-    EXPECT_EQ(calls[5], "clicked 7,1 2 sel 2");
+    // The right and middle buttons, alone or with keys, in the body and on a
+    // heading: only the hit callback hears of them.
+    for (UINT flags : {MK_RBUTTON, MK_RBUTTON | MK_CONTROL, MK_MBUTTON, MK_MBUTTON | MK_SHIFT}) {
+        for (int row : {7, 0}) {
+            calls.clear();
+            ExpectOk(driver.Click(row, 1, flags));
+            const std::string hit = row == 0 ? "4" : "16";
+            EXPECT_EQ(calls,
+                      (std::vector<std::string>{"hit " + Cell(row, 1) + " " + Cell(row, 1) + " " +
+                                                std::to_string(flags) + " " + hit + " sel 2"}));
+        }
+    }
     EXPECT_EQ(Selected(), (std::vector<int>{2, 5}));
     int row = 0, col = 0;
     grid.GetCurrentCell(row, col);

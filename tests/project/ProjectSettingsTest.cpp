@@ -350,6 +350,47 @@ TEST_F(DesignFixture, NetClassSyncIsWrittenOnceThenRead) {
     EXPECT_EQ(state, "CAE");
 }
 
+TEST_F(DesignFixture, NetClassSyncIsWrittenBackOnlyInsideTheDesignsTree) {
+    // The design file d/board.pcb names its project; the state is computed
+    // and used wherever that lies, and written only below d/.
+    const std::string project = "SECTION KTPCBDesignData\nKEY KTPCBDesignPath \"board.pcb\"\n"
+                                "ENDSECTION\nSECTION KTPCBIndicators\nKEY CADBackAnno \"1\"\n"
+                                "ENDSECTION\n" +
+                                kCdbDir;
+    std::filesystem::create_directories(m_dir.File("d"));
+    std::filesystem::create_symlink(m_dir.File("shared"), m_dir.File("d/linked"));
+    struct Case {
+        const char* reference; // Integration/ProjectFile, relative to d/
+        const char* file;      // where the project file is, below the test folder
+        bool written;
+    };
+    for (const Case& c : {Case{"design.prj", "d/design.prj", true},
+                          Case{"sub\\design.prj", "d/sub/design.prj", true},
+                          Case{"..\\shared\\common.prj", "shared/common.prj", false},
+                          Case{"sub/../../shared/common.prj", "shared/common.prj", false},
+                          // Inside by its name, outside by where the link leads.
+                          Case{"linked/common.prj", "shared/common.prj", false}}) {
+        SCOPED_TRACE(c.reference);
+        m_dir.Write(c.file, project);
+        const std::string pcb =
+            m_dir.Write("d/board.pcb", std::string("SECTION Integration\nKEY ProjectFile \"") +
+                                           c.reference + "\"\nENDSECTION\n");
+        CProjectSettings settings(pcb);
+        std::string state;
+        ASSERT_EQ(settings.GetNetClassDbSync(state), kSettingsOk);
+        EXPECT_EQ(state, "CAD");
+        EXPECT_EQ(settings.MayWriteProject(), c.written);
+        EXPECT_TRUE(settings.GetStoreError().empty());
+        EXPECT_EQ(m_dir.Read(c.file) != project, c.written);
+    }
+    // Named by the caller, a project file anywhere is written.
+    CProjectSettings named(m_dir.File("shared/common.prj"));
+    std::string state;
+    ASSERT_EQ(named.GetNetClassDbSync(state), kSettingsOk);
+    EXPECT_NE(m_dir.Read("shared/common.prj").find("KEY UpdateNetClassDB \"CAD\""),
+              std::string::npos);
+}
+
 TEST_F(DesignFixture, NetClassSyncAddsTheIndicatorSectionWhenMissing) {
     WriteProject("", "", kCdbDir);
     CProjectSettings settings(Project());

@@ -29,9 +29,9 @@ TEST(SessionCommands, MalformedLinesAreScriptErrorsAndNothingRuns) {
     };
     const Case cases[] = {
         {"click \"Net Order\" x 2", "ROW must be a number"},
-        {"click \"Net Order\" 1 2 alt", "a click takes ctrl, shift or right"},
+        {"click \"Net Order\" 1 2 alt", "a click takes ctrl, shift, right or middle"},
         {"select \"Net Order\" 3-", "rows must be written"},
-        {"key \"Net Order\" sideways", "key must be up, down"},
+        {"key \"Net Order\" sideways", "key must be one of up, down"},
         {"spin Timing 1 4 sideways", "a spin goes up or down"},
         {"expect db A1 max_length {bad", "JSON must be a JSON value or none"},
         {"spin Timing 1 4 up 0", "N must be 1 or more"},

@@ -20,6 +20,7 @@
 
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -55,12 +56,21 @@ std::string HostCall(const std::string& line) {
     if (word == "pop" || word == "destroy") {
         return rest.empty() ? "host " + word : std::string();
     }
-    if (word == "select" || word == "select-cdb" || word == "select-cdb-number" || word == "ktsw") {
-        // "select GRID ROWS" is the person's; a single name is the host's.
-        if (rest.empty() || (word == "select" && rest.find(' ') != std::string::npos)) {
+    if (word == "ktsw") {
+        // The schematic's selection text is taken as it stands.
+        return rest.empty() ? std::string() : "host ktsw " + script::QuoteScriptArgument(rest);
+    }
+    if (word == "select" || word == "select-cdb" || word == "select-cdb-number") {
+        // Read as a script line reads, so that a quoted name holding spaces is
+        // one argument; one argument is the host's call, "select GRID ROWS"
+        // (two) the person's. A line the lexer refuses goes to the runner,
+        // which says why.
+        std::vector<std::string> args;
+        std::string error;
+        if (!script::SplitScriptLine(line, args, error) || args.size() != 2) {
             return {};
         }
-        return "host " + word + " " + script::QuoteScriptArgument(rest);
+        return "host " + word + " " + script::QuoteScriptArgument(args[1]);
     }
     return {};
 }

@@ -129,6 +129,20 @@ void CKtGridCtrl::SetAllColumnWidthPercentages(const std::vector<int>& percents,
     Notify([&](IGridView& v) { v.OnLayoutChanged(*this); });
 }
 
+void CKtGridCtrl::UserSetColumnWidthPercentages(const std::vector<int>& percents) {
+    const size_t n = std::min(percents.size(), m_columns.size());
+    for (size_t i = 0; i < n; ++i)
+        m_columns[i].widthPercent = std::clamp(percents[i], 1, 100);
+    m_userColumnWidths = n > 0;
+}
+
+std::vector<int> CKtGridCtrl::GetColumnWidthPercentages() const {
+    std::vector<int> percents;
+    for (const CKtGridColumn& column : m_columns)
+        percents.push_back(column.widthPercent);
+    return percents;
+}
+
 void CKtGridCtrl::AdjustColumnWidths() {
     Notify([&](IGridView& v) { v.OnLayoutChanged(*this); });
 }

@@ -82,6 +82,12 @@ public:
     void SetColumnWidth(int col, int widthPixels);
     // One percentage per column, from column 1; extra columns keep theirs.
     void SetAllColumnWidthPercentages(const std::vector<int>& percents, int redraw = 1);
+    // The person dragged a heading border: every column's width as a
+    // percentage of the grid's width (each at least 1), kept from then on.
+    // No view notice: the view that reports it shows it already.
+    void UserSetColumnWidthPercentages(const std::vector<int>& percents);
+    bool ColumnWidthsSetByUser() const { return m_userColumnWidths; }
+    std::vector<int> GetColumnWidthPercentages() const;
     void AdjustColumnWidths();
     void NoColumnHeadings();
     bool HasColumnHeadings() const { return m_showHeadings; }
@@ -207,6 +213,13 @@ public:
     // becomes row k + 1), for a page that orders rows by what their user data
     // holds. An order that is no arrangement of all rows is ignored.
     void ReorderRows(std::vector<uint32_t> order);
+    // The first key of the last sort (a front end's sort arrow); false
+    // before any sort.
+    bool GetSortedColumn(int& col, int& order) const {
+        col = m_sortedColumn;
+        order = m_sortedOrder;
+        return m_sortedColumn > 0 && m_sortedColumn <= GetColCount();
+    }
 
     // While on, committing an editor neither validates nor commits. Pages
     // bracket message boxes shown from callbacks with it.
@@ -218,6 +231,13 @@ public:
     void SetComboSelectionFunc(GridComboSelectionFunc f) { m_comboSelection = std::move(f); }
     // enable 0 keeps the function but stops calling it.
     void SetNavigationFunc(GridNavigationFunc f, int enable = 1);
+    // Called after every key move and key selection, once the grid has moved:
+    // the place for a page to count the selection the move left.
+    void SetKeyDoneFunc(GridKeyDoneFunc f) { m_keyDone = std::move(f); }
+    // Called when a paste has ended, with what it did.
+    void SetPasteDoneFunc(GridPasteDoneFunc f) { m_pasteDone = std::move(f); }
+    // Called when UserBeginEdit is refused because the cell takes no typing.
+    void SetEditRefusedFunc(GridEditRefusedFunc f) { m_editRefused = std::move(f); }
     void SetLButtonDownFunc(GridLButtonFunc f) { m_lButtonDown = std::move(f); }
     void SetLButtonClickedFunc(GridLButtonFunc f) { m_lButtonClicked = std::move(f); }
     void SetLButtonHitFunc(GridLButtonHitFunc f) { m_lButtonHit = std::move(f); }
@@ -263,12 +283,37 @@ public:
     // decides; accepted, the cell takes the entry's text. The list and editor
     // close either way. Returns whether it was accepted.
     bool UserChooseComboItem(int index);
-    // A key press: Escape abandons an open editor; Enter, Tab and the arrows
-    // commit it first, then ask the navigation callback and move the current
-    // cell (selecting its row alone). Returns whether the current cell moved.
-    bool UserKey(UINT virtualKey);
+    // A key press: Escape abandons an open editor; Enter, Tab, the arrows,
+    // Page Up/Down and Home/End (first and last row) commit it first, then
+    // ask the navigation callback and move the current cell, selecting its
+    // row alone, or with MK_SHIFT in keyFlags the rows from the anchor to it
+    // (Up, Down, the page keys, Home, End). The key-done callback follows.
+    // Returns whether the current cell moved.
+    bool UserKey(UINT virtualKey, UINT keyFlags = 0);
+    // Ctrl+A: commits an open editor and selects every row (not in
+    // single-select mode); the key-done callback follows with the key 'A'.
+    bool UserSelectAll();
+    // "Select nets of this class" of the context menu: selects every row whose
+    // cell in `col` holds the text of that cell in `row` (not in single-select
+    // mode); the key-done callback follows with the key 'K'.
+    bool UserSelectMatchingRows(int row, int col);
     // Scrolls so that `topRow` is first and tells the vertical-scroll callback.
     void UserScroll(int topRow);
+
+    // --- Clipboard (GridClipboard.cpp) ----------------------------------------
+    // Ctrl+C: the selected rows' cells as shown, a line per row with tabs
+    // between the cells; when whole rows are selected the headings (without
+    // their edge blanks) come first. Empty when nothing is selected.
+    std::string CopySelectionText() const;
+    // Ctrl+V: tab-separated text typed into the cells from the current cell
+    // on, each cell committed through the validation exactly as if typed, in
+    // row order; a refusal stops there and what was taken before stays. One
+    // value is one edit (the page applies it to its selection); a block
+    // selects each of its target rows alone for that row's cells (the
+    // key-done callback hears 'V' for each), then restores the selection.
+    // A heading line as copied is passed over. Cells that take no typing are
+    // skipped. The paste-done callback follows.
+    CGridPasteResult UserPaste(const std::string& text);
 
     // Where a cell is drawn, in the grid's own pixels (for the point passed
     // with clicks).
@@ -343,6 +388,14 @@ private:
     void CloseEditor();
     bool CommitEditorElsewhere(int row, int col);
     bool MoveTarget(UINT vk, int& row, int& col) const;
+    // An editor open when a key acts is committed (an open list closes);
+    // false when the commit was refused.
+    bool CommitEditorForKey();
+    // Types one pasted value into a cell: 1 taken, 0 skipped, -1 refused.
+    int PasteCell(int row, int col, const std::string& text);
+    // Makes the rows the selection (the current cell on `row`, `col`) and
+    // lets the key-done callback count it.
+    void SelectForPaste(const std::vector<int>& rows, int row, int col);
     void UserSelectRows(int row1, int row2, UINT keyFlags);
 
     // Notices to views, held back while updates are locked.
@@ -377,6 +430,9 @@ private:
     std::vector<GridComboFillFunc> m_comboFills;
     std::vector<GridSpinCheckFunc> m_spinChecks;
     std::vector<SortKey> m_sortKeys;
+    bool m_userColumnWidths = false;
+    int m_sortedColumn = 0;
+    int m_sortedOrder = 0;
     std::vector<IGridView*> m_views;
     Editor m_editor;
 
@@ -405,6 +461,9 @@ private:
     GridValidationFunc m_validate;
     GridComboSelectionFunc m_comboSelection;
     GridNavigationFunc m_navigate;
+    GridKeyDoneFunc m_keyDone;
+    GridPasteDoneFunc m_pasteDone;
+    GridEditRefusedFunc m_editRefused;
     GridLButtonFunc m_lButtonDown;
     GridLButtonFunc m_lButtonClicked;
     GridLButtonHitFunc m_lButtonHit;

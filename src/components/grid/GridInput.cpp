@@ -88,8 +88,11 @@ bool CKtGridCtrl::UserBeginEdit(int row, int col) {
         return false;
     GetCoveringCell(row, col);
     const CKtGridCellFormat& format = GetCellFormat(row, col);
-    if (!IsCellEditable(row, col) || (format.kind == GridCellKind::Combo && !format.comboTyping))
+    if (!IsCellEditable(row, col) || (format.kind == GridCellKind::Combo && !format.comboTyping)) {
+        if (m_editRefused)
+            m_editRefused(*this, row, col);
         return false;
+    }
     if (!TakeFocus())
         return false;
     if (m_editor.open && m_editor.row == row && m_editor.col == col && !m_editor.listOpen)
@@ -255,6 +258,18 @@ bool CKtGridCtrl::UserDrag(int row1, int col1, int row2, int col2, UINT keyFlags
     if (!TakeFocus())
         return false;
     const CPoint pt = CellPoint(row1, col1);
+    // A right or middle click (whatever keys come with it) is no left click:
+    // the hit callback hears of it, and nothing else changes: no selection,
+    // no current cell, no clicked callback (which sorts or selects a class).
+    // A front end opens its context menu after it.
+    if ((keyFlags & (MK_RBUTTON | MK_MBUTTON)) != 0) {
+        UINT hit = row1 == 0 ? GRID_HIT_HEADER : GRID_HIT_CELL;
+        if (row1 != row2 || col1 != col2)
+            hit |= GRID_HIT_DRAG;
+        if (m_lButtonHit)
+            m_lButtonHit(*this, row1, col1, row2, col2, pt, keyFlags, hit);
+        return true;
+    }
     if (m_lButtonDown && !m_lButtonDown(*this, row1, col1, keyFlags, pt))
         return false;
     // Pressing elsewhere takes the focus from an open editor, which commits it.
@@ -267,8 +282,7 @@ bool CKtGridCtrl::UserDrag(int row1, int col1, int row2, int col2, UINT keyFlags
         return false;
     if (!inGrid(row1, col1) || !inGrid(row2, col2))
         return false;
-    // The right and middle buttons leave selection and current cell alone.
-    if (row2 > 0 && (keyFlags & (MK_RBUTTON | MK_MBUTTON)) == 0) {
+    if (row2 > 0) {
         UserSelectRows(row1, row2, keyFlags);
         SetCurrentCell(row2, col2);
     }
@@ -280,6 +294,36 @@ bool CKtGridCtrl::UserDrag(int row1, int col1, int row2, int col2, UINT keyFlags
 // --- Keys and focus ------------------------------------------------------------
 
 bool CKtGridCtrl::MoveTarget(UINT vk, int& row, int& col) const {
+    // The page keys and Home/End jump to a row; a target inside a joined
+    // block is its top-left cell.
+    int jump = 0;
+    switch (vk) {
+    case VK_PRIOR:
+        jump = std::max(1, row - std::max(1, m_visibleRows - 1));
+        break;
+    case VK_NEXT:
+        jump = std::min(GetRowCount(), row + std::max(1, m_visibleRows - 1));
+        break;
+    case VK_HOME:
+        jump = 1;
+        break;
+    case VK_END:
+        jump = GetRowCount();
+        break;
+    default:
+        break;
+    }
+    if (jump != 0) {
+        int tr = jump, tc = col;
+        if (!ValidCell(tr, tc))
+            return false;
+        // Landing where it started still counts: the row becomes the
+        // selection, as Home on the first row does in any table.
+        GetCoveringCell(tr, tc);
+        row = tr;
+        col = tc;
+        return true;
+    }
     const int startRow = row, startCol = col;
     int r = row, c = col;
     // Steps over joined blocks: a move lands on a cell outside the block it
@@ -321,14 +365,31 @@ bool CKtGridCtrl::MoveTarget(UINT vk, int& row, int& col) const {
     return false;
 }
 
-bool CKtGridCtrl::UserKey(UINT virtualKey) {
+bool CKtGridCtrl::CommitEditorForKey() {
+    if (!m_editor.open)
+        return true;
+    if (m_editor.listOpen) {
+        CloseEditor();
+        return true;
+    }
+    return UserCommitEdit() == GridCommitResult::Accepted;
+}
+
+bool CKtGridCtrl::UserKey(UINT virtualKey, UINT keyFlags) {
     if (virtualKey == VK_ESCAPE) {
         UserCancelEdit();
         return false;
     }
+    bool extends = false;
     switch (virtualKey) {
     case VK_UP:
     case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+        extends = (keyFlags & MK_SHIFT) != 0 && !m_singleSelect;
+        break;
     case VK_LEFT:
     case VK_RIGHT:
     case VK_TAB:
@@ -339,28 +400,66 @@ bool CKtGridCtrl::UserKey(UINT virtualKey) {
     }
     if (!TakeFocus())
         return false;
-    if (m_editor.open) {
-        if (m_editor.listOpen)
-            CloseEditor();
-        else if (UserCommitEdit() != GridCommitResult::Accepted)
-            return false;
-    }
+    if (!CommitEditorForKey())
+        return false;
     int row = 0, col = 0;
     if (!GetCurrentCell(row, col))
         return false;
+    const int fromRow = row;
     if (m_navigate && m_navigationEnabled && !m_navigate(*this, virtualKey, row, col))
         return false;
     if (!ValidCell(row, col) || !MoveTarget(virtualKey, row, col))
         return false;
+    // A selection made since by the program (a find) starts the range at
+    // the row the key left.
+    if (extends &&
+        (m_anchorRow < 1 || m_anchorRow > GetRowCount() || !IsItemSelected(m_anchorRow, -1)))
+        m_anchorRow = fromRow;
     ClearSelection();
-    SelectRowRange(row, row);
-    m_anchorRow = row;
+    if (extends) {
+        SelectRowRange(m_anchorRow, row);
+    } else {
+        SelectRowRange(row, row);
+        m_anchorRow = row;
+    }
     Notify([&](IGridView& v) { v.OnSelectionChanged(*this); });
     SetCurrentCell(row, col);
     if (row < m_topRow)
         ScrollByUser(row);
     else if (row >= m_topRow + m_visibleRows)
         ScrollByUser(row - m_visibleRows + 1);
+    // The callback may have removed rows or moved the cell: it reads the grid.
+    if (m_keyDone && GetCurrentCell(row, col))
+        m_keyDone(*this, virtualKey, row, col);
+    return true;
+}
+
+bool CKtGridCtrl::UserSelectAll() {
+    if (m_singleSelect || GetRowCount() == 0 || !TakeFocus() || !CommitEditorForKey())
+        return false;
+    SelectAllItems(1);
+    int row = 0, col = 0;
+    GetCurrentCell(row, col);
+    if (m_keyDone)
+        m_keyDone(*this, 'A', row, col);
+    return true;
+}
+
+bool CKtGridCtrl::UserSelectMatchingRows(int row, int col) {
+    if (m_singleSelect || !ValidCell(row, col) || !TakeFocus() || !CommitEditorForKey() ||
+        !ValidCell(row, col))
+        return false;
+    const std::string text = GetItemString(row, col);
+    ClearSelection();
+    for (int r = 1; r <= GetRowCount(); ++r) {
+        if (GetItemString(r, col) == text)
+            SelectRowRange(r, r);
+    }
+    m_anchorRow = row;
+    Notify([&](IGridView& v) { v.OnSelectionChanged(*this); });
+    SetCurrentCell(row, col);
+    if (m_keyDone)
+        m_keyDone(*this, 'K', row, col);
     return true;
 }
 

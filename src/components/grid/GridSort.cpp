@@ -17,6 +17,10 @@ void CKtGridCtrl::MultiKeySortItems() {
             keys.push_back(key);
     }
     const int n = GetRowCount();
+    if (!keys.empty()) {
+        m_sortedColumn = keys.front().col;
+        m_sortedOrder = keys.front().order;
+    }
     if (keys.empty() || n < 2)
         return;
 

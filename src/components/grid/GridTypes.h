@@ -64,12 +64,29 @@ using GridComboFillFunc =
 using GridComboSelectionFunc =
     std::function<int(CKtGridCtrl&, int row, int col, int index, const std::string& text)>;
 using GridNavigationFunc = std::function<int(CKtGridCtrl&, UINT virtualKey, int row, int col)>;
+// After a key has moved the current cell (row and column are the new ones)
+// or changed the selection (Ctrl+A): the grid's selection is final here.
+using GridKeyDoneFunc = std::function<void(CKtGridCtrl&, UINT virtualKey, int row, int col)>;
 using GridLButtonFunc = std::function<int(CKtGridCtrl&, int row, int col, UINT keyFlags, CPoint)>;
 using GridLButtonHitFunc = std::function<int(CKtGridCtrl&, int row, int col, int row2, int col2,
                                              CPoint, UINT keyFlags, UINT hitState)>;
 using GridVScrollFunc = std::function<int(CKtGridCtrl&, int newTopRow)>;
 using GridKillFocusFunc = std::function<void(CKtGridCtrl&, CWnd* newFocus)>;
 using GridDeleteUserDataFunc = std::function<void(CKtGridCtrl&, int row, void* userData)>;
+
+// What a paste (UserPaste) did: the cells whose typed text the validation
+// accepted, the cells that take no typing and were passed over, and where a
+// refusal stopped it (row 0: it ran to the end).
+struct CGridPasteResult {
+    int cellsTaken = 0;
+    int cellsSkipped = 0;
+    int refusedRow = 0;
+    int refusedCol = 0;
+    bool Stopped() const { return refusedRow != 0; }
+};
+// A person tried to type into a cell that takes no typing.
+using GridEditRefusedFunc = std::function<void(CKtGridCtrl&, int row, int col)>;
+using GridPasteDoneFunc = std::function<void(CKtGridCtrl&, const CGridPasteResult&)>;
 
 // A front end's view of one grid. Every notice comes after the change, so a
 // view keeps its own row and column counts and updates them here; cells are

@@ -18,6 +18,10 @@ bool CDelayFormulasPage::OnInitDialog() {
     m_grid.SetSingleSelectMode(1);
     m_grid.SetFrozenCols(3, 0, 2, 0);
     m_grid.SetDeleteUserDataFunc([](CKtGridCtrl&, int, void*) {});
+    // Enter in the pattern finds, never saves through the default button.
+    if (auto* field = GetDlgItemAs<CEdit>(ids::IDC_FORMULAS_FIND_FIELD)) {
+        field->SetEnterButton(ids::IDC_FORMULAS_FIND_BUTTON);
+    }
     const dialog::CGridRestrictions& r = m_state.Restrictions;
     if (r.onlyNetOrderEditable || r.tvrStatic) {
         m_grid.ItemEditStaticControl(-1, -1, 1);

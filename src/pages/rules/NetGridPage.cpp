@@ -1,7 +1,10 @@
 #include "pages/rules/NetGridPage.h"
 
 #include <cassert>
+#include <iterator>
 
+#include "app/HostState.h"
+#include "dialog/WindowPlacement.h"
 #include "platform/Resources.h"
 
 namespace pages {
@@ -77,6 +80,13 @@ bool CNetGridPage::BuildColumns() {
         return false;
     }
     m_grid.SetAllColumnWidthPercentages(ShownWidths(GetColumns(), withOptional), 1);
+    // The widths the person set last time, when they fit these columns.
+    if (!m_state.LayoutKey.empty()) {
+        if (auto stored =
+                dialog::LoadColumnWidths(m_state.LayoutKey, ColumnWidthsValue(), shown.size())) {
+            m_grid.UserSetColumnWidthPercentages(*stored);
+        }
+    }
     for (int col = 1; col <= static_cast<int>(shown.size()); ++col) {
         switch (shown[static_cast<size_t>(col - 1)]->kind) {
         case CellKind::ReadOnly:
@@ -95,6 +105,20 @@ bool CNetGridPage::BuildColumns() {
         }
     }
     return true;
+}
+
+std::string CNetGridPage::ColumnWidthsValue() const {
+    static const char* const kNames[] = {"NetOrderColumns", "TimingColumns", "CrosstalkColumns",
+                                         "OtherColumns"};
+    const auto index = static_cast<size_t>(m_page);
+    return index < std::size(kNames) ? kNames[index] : "Columns";
+}
+
+void CNetGridPage::StoreLayout() {
+    if (m_grid.IsWindow() && m_grid.ColumnWidthsSetByUser() && !m_state.LayoutKey.empty()) {
+        dialog::StoreColumnWidths(m_state.LayoutKey, ColumnWidthsValue(),
+                                  m_grid.GetColumnWidthPercentages());
+    }
 }
 
 bool CNetGridPage::OnInitDialog() {
@@ -119,8 +143,19 @@ bool CNetGridPage::OnInitDialog() {
     m_grid.SetLButtonClickedFunc([this](CKtGridCtrl&, int row, int col, UINT keyFlags, CPoint) {
         return OnClicked(row, col, keyFlags);
     });
-    m_grid.SetNavigationFunc(
-        [this](CKtGridCtrl&, UINT key, int row, int) { return OnNavigation(key, row); });
+    m_grid.SetNavigationFunc([](CKtGridCtrl&, UINT, int, int) { return 1; });
+    // Counted once the grid has moved, so that the next edit applies to the
+    // row the key selected.
+    m_grid.SetKeyDoneFunc(
+        [this](CKtGridCtrl&, UINT key, int row, int) { OnKeyMoved(key, row); });
+    // In a read-only dialog an attempt to type says why nothing happens.
+    m_grid.SetEditRefusedFunc([this](CKtGridCtrl&, int, int) {
+        if (app::HostState().ReadOnly) {
+            m_state.Shell().SetStatusText(platform::LoadString(ids::IDS_READ_ONLY_STATUS));
+        }
+    });
+    m_grid.SetPasteDoneFunc(
+        [this](CKtGridCtrl&, const CGridPasteResult& result) { m_state.ShowPasteStatus(result); });
     // The rows' records belong to the dialog, which frees them itself.
     m_grid.SetDeleteUserDataFunc([](CKtGridCtrl&, int, void*) {});
 
@@ -131,7 +166,9 @@ bool CNetGridPage::OnInitDialog() {
     if (m_state.Restrictions.netNamesStatic) {
         m_grid.ItemEditStaticControl(-1, kNameColumn, 1);
     }
-    if (AllStaticForHost()) {
+    // A read-only dialog shows every net grid's cells as display-only, the
+    // class editor included, so no choice can mark the dialog changed.
+    if (AllStaticForHost() || app::HostState().ReadOnly) {
         m_grid.ItemEditStaticControl(-1, -1, 1);
     }
     return true;
@@ -156,9 +193,8 @@ int CNetGridPage::OnClicked(int row, int col, UINT keyFlags) {
     return OnRowClicked(row, col, keyFlags);
 }
 
-int CNetGridPage::OnNavigation(UINT, int) {
+void CNetGridPage::OnKeyMoved(UINT, int) {
     m_state.ShowSelectionStatus(m_grid);
-    return 1;
 }
 
 int CNetGridPage::OnRowClicked(int row, int col, UINT) {

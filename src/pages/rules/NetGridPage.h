@@ -47,6 +47,7 @@ public:
 
     bool OnSetActive() override;
     bool OnKillActive() override;
+    void StoreLayout() override;
 
     // The columns shown with or without the optional ones, and their width
     // percentages; the base builds the grid from these.
@@ -83,9 +84,9 @@ protected:
     // A click on a body row, before the status line shows the selection.
     virtual void OnBodyClick() {}
     // A click on a body row (the class selection and the status line), and
-    // an arrow key from `row` (the status line).
+    // a key that has moved the current row to `row` (the status line).
     virtual int OnRowClicked(int row, int col, UINT keyFlags);
-    virtual int OnNavigation(UINT virtualKey, int row);
+    virtual void OnKeyMoved(UINT virtualKey, int row);
 
     // Whether every cell of this page's grid is display-only for the host.
     virtual bool AllStaticForHost() const;
@@ -98,6 +99,8 @@ protected:
 
 private:
     bool BuildColumns();
+    // The registry value of this page's column widths.
+    std::string ColumnWidthsValue() const;
     int OnClicked(int row, int col, UINT keyFlags);
 
     UINT m_gridId;

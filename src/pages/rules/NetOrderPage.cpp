@@ -113,7 +113,8 @@ void CNetOrderPage::FillOwnColumns(int row, CZuzOroriDBNet& net) {
     m_grid.SetItem("", row, kOrdered);
     m_grid.SetItem(TopologyText(net), row, kTopology);
     if (net.IsOrderTypeForce()) {
-        m_grid.SetItem(net.IsOrderTypeOrdered() ? "Yes" : "No", row, kOrdered);
+        m_grid.SetItem(platform::LoadString(net.IsOrderTypeOrdered() ? ids::IDS_YES : ids::IDS_NO),
+                       row, kOrdered);
     }
 }
 
@@ -243,22 +244,17 @@ int CNetOrderPage::OnRowClicked(int row, int col, UINT keyFlags) {
     return CNetGridPage::OnRowClicked(row, col, keyFlags);
 }
 
-int CNetOrderPage::OnNavigation(UINT virtualKey, int row) {
-    int target = row;
-    if (virtualKey == VK_UP) {
-        target = row - 1;
-    } else if (virtualKey == VK_DOWN) {
-        target = row + 1;
-    }
+void CNetOrderPage::OnKeyMoved(UINT, int row) {
+    // The grid has moved: `row` is the current row and the selection is the
+    // one the key left.
     m_state.CountSelectedRows(m_grid);
-    CZuzOroriDBNet* net = dialog::CNetGridState::RecordOf(m_grid, target);
+    CZuzOroriDBNet* net = dialog::CNetGridState::RecordOf(m_grid, row);
     if (m_state.SelectedRowCount == 1 && net) {
-        RefreshPinLists(target, !net->IsOrderTypeForce() && !net->IsOrderTypeOrdered());
+        RefreshPinLists(row, !net->IsOrderTypeForce() && !net->IsOrderTypeOrdered());
     } else {
-        RefreshPinLists(target, true);
+        RefreshPinLists(row, true);
     }
     m_state.ShowSelectionStatus(m_grid);
-    return 1;
 }
 
 int CNetOrderPage::ChangeTopology(int row, const std::string& text, bool fromCombo) {

@@ -75,7 +75,7 @@ protected:
     bool ClassClickSelects() const override { return false; }
     bool AllStaticForHost() const override { return m_state.Restrictions.tvrStatic; }
     int OnRowClicked(int row, int col, UINT keyFlags) override;
-    int OnNavigation(UINT virtualKey, int row) override;
+    void OnKeyMoved(UINT virtualKey, int row) override;
 
 private:
     enum ListIndex { kSourceList, kLoadList, kTerminatorList, kUnorderedListCount };

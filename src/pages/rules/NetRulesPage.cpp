@@ -31,6 +31,10 @@ bool CNetRulesPage::OnInitDialog() {
     }
     SetControl(IDC_RULES_SHEET, 0, 1, 0, 1);
     SetCommandHandler(IDC_FIND_BUTTON, BN_CLICKED, [this] { OnFind(); });
+    // Enter in the pattern finds, never saves through the default button.
+    if (auto* field = GetDlgItemAs<CEdit>(IDC_FIND_FIELD)) {
+        field->SetEnterButton(IDC_FIND_BUTTON);
+    }
     // Editing the pattern starts the next search at the top again.
     SetCommandHandler(IDC_FIND_FIELD, EN_CHANGE, [this] { m_state.FindPositionRules = 0; });
     m_sheet.SetActivePage(0);

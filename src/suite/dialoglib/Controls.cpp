@@ -93,6 +93,13 @@ CUserActionResult CButton::Click() {
     return {};
 }
 
+CUserActionResult CButton::PressByKey() {
+    if (auto usable = CheckUsable(*this, "button"); !usable)
+        return usable;
+    NotifyParent(BN_CLICKED);
+    return {};
+}
+
 // Check box.
 
 bool CCheckBox::Create(const std::string& caption, UINT nID, CWnd* pParent, const CRect& rect,

@@ -49,6 +49,9 @@ public:
     // A person presses the button: it takes the focus, then the parent hears
     // BN_CLICKED. Refused when the button is disabled or not visible.
     CUserActionResult Click();
+    // The button pressed by a key from another control (Enter in a search
+    // field): the parent hears BN_CLICKED and the focus stays where it is.
+    CUserActionResult PressByKey();
 
 protected:
     // The parent hears BN_SETFOCUS and BN_KILLFOCUS (CWnd::GetPreviousFocus
@@ -94,6 +97,11 @@ public:
     // hidden; the text is cut at the limit; marks the edit modified.
     CUserActionResult TypeText(const std::string& text);
 
+    // Enter while this edit has the focus presses the sibling button with
+    // this ID in place of the dialog's default button (0: the default).
+    void SetEnterButton(UINT buttonId) { m_enterButton = buttonId; }
+    UINT GetEnterButton() const { return m_enterButton; }
+
 protected:
     // Every change of the text, by the program or the user, tells the parent.
     void OnSetText() override { NotifyParent(EN_CHANGE); }
@@ -103,6 +111,7 @@ protected:
 private:
     bool m_modified = false;
     size_t m_limit = 0;
+    UINT m_enterButton = 0;
 };
 
 // A drop-down list (choice only) or a combo box (choice or typing).

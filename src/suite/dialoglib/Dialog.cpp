@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "suite/dialoglib/Controls.h"
 #include "suite/dialoglib/DialogTemplate.h"
 #include "suite/dialoglib/EventLoop.h"
 
@@ -318,4 +320,48 @@ void CKTDialog::BringWindowToTop() {
 void CKTDialog::SetIcon(UINT iconId, bool bigIcon) {
     (bigIcon ? m_bigIcon : m_smallIcon) = iconId;
     Changed(WndChange::Icon);
+}
+
+CButton* CKTDialog::GetEnterButton() const {
+    // An edit that runs its own command on Enter (a search field) takes the
+    // key while it has the focus and lies in this dialog.
+    if (auto* edit = dynamic_cast<CEdit*>(CWnd::GetFocus()); edit && edit->GetEnterButton() != 0) {
+        bool inside = false;
+        for (const CWnd* w = edit; w; w = w->GetParent()) {
+            inside = inside || w == this;
+        }
+        CWnd* parent = edit->GetParent();
+        auto* button = parent ? parent->GetDlgItemAs<CButton>(edit->GetEnterButton()) : nullptr;
+        if (inside && button && button->IsWindowVisible() && button->IsWindowEnabled()) {
+            return button;
+        }
+    }
+    CButton* target = nullptr;
+    std::function<void(const CWnd&)> walk = [&](const CWnd& w) {
+        for (CWnd* child : w.GetChildren()) {
+            if (target || !child->IsWindow()) {
+                continue;
+            }
+            auto* b = dynamic_cast<CButton*>(child);
+            if (b && b->IsDefault() && b->IsWindowVisible()) {
+                target = b;
+            }
+            walk(*child);
+        }
+    };
+    walk(*this);
+    return target;
+}
+
+CUserActionResult CKTDialog::UserEnter() {
+    CButton* target = GetEnterButton();
+    if (!target) {
+        return CUserActionResult::Fail("no default button is shown");
+    }
+    auto* edit = dynamic_cast<CEdit*>(CWnd::GetFocus());
+    if (edit && edit->GetEnterButton() == target->GetDlgCtrlID() &&
+        edit->GetParent() == target->GetParent()) {
+        return target->PressByKey();
+    }
+    return target->Click();
 }

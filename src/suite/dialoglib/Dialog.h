@@ -36,6 +36,9 @@ struct WINDOWPLACEMENT {
 // DoModal's result when the dialog could not be built (no such template).
 inline constexpr int IDABORT_BUILD = -1;
 
+class CButton;
+struct CUserActionResult;
+
 class CKTDialog : public CWnd {
 public:
     explicit CKTDialog(UINT nIDTemplate, CWnd* pParent = nullptr);
@@ -105,6 +108,14 @@ public:
 
     // Top-level dialogs that exist, oldest first.
     static std::vector<CKTDialog*> GetOpenDialogs();
+
+    // The button the Enter key presses: the one the focused edit names
+    // (CEdit::SetEnterButton) when it is shown and enabled, else the first
+    // shown default button; null when there is none.
+    CButton* GetEnterButton() const;
+    // The Enter key: the focused edit's own button is pressed with the focus
+    // left in the edit; the default button is clicked as a person would.
+    CUserActionResult UserEnter();
 
     // The data exchange between members and controls: save = true copies from
     // the controls. A false return (a validation refused) keeps the dialog.
