@@ -120,6 +120,21 @@ TEST(ExportedInterface, LibraryExportsExactlyTheHostInterface) {
     EXPECT_TRUE(saveFunc) << "SetSaveDesignDataFunc";
 }
 
+// Hosts create their engines with libzuzorori_fdb.so; the dialog must work on
+// them with that library's code, not with a hidden copy of its own, whose idea
+// of the engine object need not match the one that made it.
+TEST(ExportedInterface, LibraryUsesTheSharedFormulaEngine) {
+    const std::string library = BinaryDir() + "/src/app/libzuzorori.so";
+    std::string imported;
+    ASSERT_EQ(0, RunCommand("nm -D --undefined-only '" + library + "'", &imported));
+    for (const char* call : {"fdbNetOrder", "fdbPinOrder", "fdbPutFormula", "fdbRenameNet"}) {
+        EXPECT_NE(std::string::npos, imported.find(std::string(" ") + call + "\n")) << call;
+    }
+    std::string needed;
+    ASSERT_EQ(0, RunCommand("readelf -d '" + library + "'", &needed));
+    EXPECT_NE(std::string::npos, needed.find("[libzuzorori_fdb.so.")) << needed;
+}
+
 // The sample dialog's templates belong to the tests and tools only; the
 // product's own templates are embedded the same way, so their absence is not
 // a matter of how templates are stored.

@@ -113,6 +113,37 @@ TEST(NetpropsFormulas, ReportsWindowsAndEveryProblem) {
     const auto problems = nlohmann::json::parse(out)["problems"];
     EXPECT_EQ(problems.size(), 2u) << out;
 
+    // A custom net whose name the engine cannot hold is a problem of its own;
+    // the other nets are still solved (the engine refuses such a name in an order).
+    const std::string longName(300, 'L');
+    const std::string longDesign = R"({"format": "netprops-design", "version": 1,
+      "nets": [
+        {"name": ")" + longName + R"(", "topology": "Custom", "ordered": true, "pins": [
+          {"ref": "U1", "pin": "1", "type": "S", "order": 1},
+          {"ref": "U2", "pin": "1", "type": "L", "order": 2, "from": 1}]},
+        {"name": "N2", "topology": "Custom", "ordered": true, "pins": [
+          {"ref": "U3", "pin": "1", "type": "S", "order": 1},
+          {"ref": "U4", "pin": "1", "type": "L", "order": 2, "from": 1}]}],
+      "formula_engine": {"net_order": ["N2"], "nets": [
+        {"name": "N2", "pin_entries": ["S:\\U3\\-\\1\\", "L:\\U4\\-\\1\\"],
+         "cells": [{"column": 2, "text": "1ns"}]}]}})";
+    out.clear();
+    ASSERT_EQ(RunCommand(Tool() + " import " + dir.Write("long.json", longDesign) + " " +
+                             dir.File("long") + " 2>&1",
+                         &out),
+              0)
+        << out;
+    out.clear();
+    EXPECT_EQ(RunCommand(Tool() + " formulas --json " + dir.File("long/ZuzOroriDB.npr"), &out), 1)
+        << out;
+    const auto longReport = nlohmann::json::parse(out);
+    ASSERT_EQ(longReport["problems"].size(), 1u) << out;
+    EXPECT_NE(longReport["problems"][0].get<std::string>().find("longer than 255 characters"),
+              std::string::npos)
+        << out;
+    ASSERT_EQ(longReport["nets"].size(), 1u) << out;
+    EXPECT_EQ(longReport["nets"][0]["pins"][1]["window"], "1ns..1ns") << out;
+
     dir.Write("none/ZuzOroriDB.npr", "no database\n");
     out.clear();
     EXPECT_EQ(RunCommand(Tool() + " formulas " + dir.File("none/ZuzOroriDB.npr") + " 2>&1", &out),

@@ -86,6 +86,13 @@ bool BuildReport(const std::string& path, CReport& report, std::string& error) {
     std::vector<std::string> names;
     std::vector<const char*> pointers;
     for (CZuzOroriDBNet& net : custom) {
+        // A name the engine cannot hold would make it refuse the whole order.
+        if (std::string why = zdbformula::CheckText("The net name", net.GetPCBNetName());
+            !why.empty()) {
+            report.problems.push_back(net.GetPCBNetName().substr(0, 64) + "...: " + why +
+                                      " Its formulas cannot be kept.");
+            continue;
+        }
         names.push_back(net.GetPCBNetName());
         if (fdbGetPinEntryCount(engine.get(), names.back().c_str()) == 0) {
             GivePinEntries(engine.get(), net);
@@ -96,7 +103,10 @@ bool BuildReport(const std::string& path, CReport& report, std::string& error) {
     }
     pointers.push_back(nullptr);
     // Every custom net is solved, listed or not in the engine's last order.
-    fdbNetOrder(engine.get(), static_cast<long>(names.size()), pointers.data());
+    if (!fdbNetOrder(engine.get(), static_cast<long>(names.size()), pointers.data())) {
+        report.problems.push_back(fdbErrMessage(engine.get()));
+        return true;
+    }
     if (!fdbSolve(engine.get())) {
         for (long i = 0, n = fdbGetProblemCount(engine.get()); i < n; ++i) {
             report.problems.push_back(fdbGetProblem(engine.get(), i));
