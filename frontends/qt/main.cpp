@@ -1,13 +1,17 @@
 // netprops-qt: opens the "Net Properties" dialog on the desktop as a host tool
 // does, modal, and returns when it closes. Without a database it asks for one
 // in a file dialog (the desktop entry starts it so).
-//   netprops-qt [DATABASE] [SWITCHES] [--project FILE] [--read-only] [--lang en|ja]
+//   netprops-qt [DATABASE] [SWITCHES] [--project FILE] [--read-only] [--no-formulas]
+//               [--lang en|ja]
+// The formula engine is loaded from the database (none with --no-formulas)
+// and lives until the dialog has closed.
 // Exit code: 0 after OK, Cancel or Close (or no file chosen); 1 when the
 // dialog could not open (the message box said why); 2 for bad usage or no
 // display. The manual page is written from the --help text.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "components/db/HostFormulaEngine.h"
 #include "frontends/qt/QtFrontEnd.h"
 #include "netprops/Version.h"
 #include "platform/Resources.h"
@@ -42,12 +46,15 @@ int main(int argc, char** argv) {
     std::string project;
     std::string language;
     bool readOnly = false;
+    bool formulas = true;
     cli.set_version_flag("--version", std::string("netprops-qt ") + netprops::kVersion);
     cli.add_option("DATABASE", database,
                    "the design's ZuzOroriDB.npr; without it a file dialog asks for one");
     cli.add_option("SWITCHES", switches, "the host switch string, e.g. -KTPCB (the default)");
     cli.add_option("--project", project, "the design's project (.prj) or design (.pcb) file");
     cli.add_flag("--read-only", readOnly, "open the design read-only");
+    cli.add_flag("--no-formulas{false}", formulas,
+                 "pass no formula engine (the delay-formula features are off)");
     cli.add_option("--lang", language, "en or ja; default: from the locale")
         ->check(CLI::IsMember({"en", "ja"}));
     // Host switches begin with a dash ("-KTPCB"): an argument the parser
@@ -88,13 +95,19 @@ int main(int argc, char** argv) {
             return 0;
     }
 
+    FormulaEnginePtr engine;
+    if (formulas) {
+        std::string why;
+        if (!(engine = OpenFormulaEngine(database, why)))
+            std::cerr << "netprops-qt: no formula engine: " << why << "\n";
+    }
     const int result = qtfrontend::RunWithQt([&] {
         CZuzororiApp app(nullptr);
         app.SetOKFunc(&OnOK);
         app.SetApplyFunc(&OnApply);
         app.SetCloseFunc(&OnClose);
         app.SetNetClassDbChangedFunc(&OnNetClassChanged);
-        return app.DoModal(database.c_str(), switches.c_str(), nullptr,
+        return app.DoModal(database.c_str(), switches.c_str(), engine.get(),
                            project.empty() ? nullptr : project.c_str(), readOnly ? 1 : 0);
     });
     // DoModal: 0 arguments refused or no nets, 1 a database failed (both after a

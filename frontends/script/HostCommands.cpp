@@ -55,6 +55,7 @@ struct OpenRequest {
     std::string project;
     bool readOnly = false;
     bool modeless = false;
+    bool formulas = true;
 };
 
 OpenRequest ParseOpen(const std::vector<std::string>& args) {
@@ -70,8 +71,7 @@ OpenRequest ParseOpen(const std::vector<std::string>& args) {
         } else if (word == "modeless") {
             request.modeless = true;
         } else if (word == "noformulas") {
-            // Every host passes no formula engine until the suite's engine is
-            // at hand, so this only states it.
+            request.formulas = false;
         } else if (i == 1 && !switchesSeen) {
             request.switches = word;
             switchesSeen = true;
@@ -109,14 +109,25 @@ void RunOpen(CSessionContext& s, CScriptRunner& r, const ScriptCommand& c) {
     app.SetNetClassDbChangedFunc(&OnNetClassChanged);
     app.SetSaveDesignDataFunc(&OnSaveDesignData);
     const char* project = request.project.empty() ? nullptr : request.project.c_str();
+    // The host's formula engine, loaded from the design's database; it lives
+    // until the next open or the end of the session.
+    s.m_formulaEngine.reset();
+    if (request.formulas) {
+        std::string why;
+        s.m_formulaEngine = OpenFormulaEngine(request.file, why);
+        if (!s.m_formulaEngine) {
+            r.Say("no formula engine: " + why);
+        }
+    }
+    FormulaDB engine = s.m_formulaEngine.get();
     if (request.modeless) {
-        CKTDialog* dlg = app.Create(request.file.c_str(), request.switches.c_str(), nullptr,
-                                    project, request.readOnly ? 1 : 0);
+        CKTDialog* dlg = app.Create(request.file.c_str(), request.switches.c_str(), engine, project,
+                                    request.readOnly ? 1 : 0);
         s.m_lastResult = ResultOfCreate(dlg);
         r.Say("Create returned " + s.m_lastResult);
         return;
     }
-    const int result = app.DoModal(request.file.c_str(), request.switches.c_str(), nullptr, project,
+    const int result = app.DoModal(request.file.c_str(), request.switches.c_str(), engine, project,
                                    request.readOnly ? 1 : 0);
     s.m_lastResult = std::to_string(result);
     r.Say("DoModal returned " + s.m_lastResult);

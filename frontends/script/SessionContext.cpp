@@ -1,5 +1,6 @@
 #include "frontends/script/SessionContext.h"
 
+#include "app/HostState.h"
 #include "frontends/headless/SampleDialog.h"
 #include "frontends/script/BasicCommands.h"
 #include "frontends/script/ScriptRunner.h"
@@ -47,6 +48,10 @@ CSessionContext::~CSessionContext() {
         sample->DestroyWindow();
     }
     m_frontEnd.Loop().Clear();
+    // The engine goes with the session: the library must not keep its handle.
+    if (m_formulaEngine && app::HostState().FormulaEngine == m_formulaEngine.get()) {
+        app::HostState().FormulaEngine = nullptr;
+    }
     s_current = m_previous;
 }
 

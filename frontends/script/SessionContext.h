@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "components/db/HostFormulaEngine.h"
 #include "frontends/headless/Driver.h"
 #include "frontends/headless/HeadlessFrontEnd.h"
 
@@ -43,6 +44,7 @@ public:
     std::optional<std::string> m_veto;    // the next save-design-data answers 0 with it
     std::string m_lastResult = "none";    // of the last DoModal or Create
     std::unique_ptr<CZuzororiApp> m_app;  // the host's application object
+    FormulaEnginePtr m_formulaEngine;     // the host's, passed by the last open
 
     // The session of the running script (host callbacks are plain functions
     // and find it here); null when none runs.

@@ -7,6 +7,8 @@
 // modeless dialog is open the host may select nets in it with the free
 // functions below. Everything runs on the host's user-interface thread; no
 // call may overlap another. See docs/hosting.md.
+#include "zuzorori/FormulaDB.h"
+
 #include <string>
 
 #if defined(ZUZORORI_BUILDING)
@@ -17,10 +19,6 @@
 
 class CWnd;
 class CKTDialog;
-struct CFormulaCells;
-// The handle of the suite's formula engine; null turns the delay-formula
-// features off.
-using FormulaDB = CFormulaCells*;
 
 namespace app {
 class CFormulaHolder;

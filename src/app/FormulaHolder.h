@@ -2,7 +2,7 @@
 // The application object's record of the formula engine it was given: each
 // opening of the dialog makes a new one, which makes that handle the
 // process-wide FormulaEngine.
-#include "components/db/FormulaCells.h"
+#include "zuzorori/FormulaDB.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "components/db/FormulaCells.h"
+#include "zuzorori/FormulaDB.h"
 
 class CZuzOroriDB;
 class CJobPrefsDB;

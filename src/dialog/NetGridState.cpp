@@ -512,8 +512,13 @@ int CNetGridState::RenameNet(CKtGridCtrl& grid, int row, const std::string& newN
     }
     // A name the database cannot hold (an empty one) is refused before
     // anything is marked, so the grid never shows a name the net lacks.
+    const std::string oldName = net->GetPCBNetName();
     if (host.ZuzOroriDb->RenameNet(net->GetId(), newName) != zdb::kOk) {
         return 0;
+    }
+    // The engine keeps the net's formulas and pin order under the new name.
+    if (host.FormulaEngine) {
+        fdbRenameNet(host.FormulaEngine, oldName.c_str(), newName.c_str());
     }
     MarkChanged(grid, 2);
     PushNetOrder();

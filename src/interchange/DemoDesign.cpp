@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "xprobe/DemoDiz.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
@@ -15,6 +16,8 @@ namespace interchange {
 namespace {
 
 constexpr int kThou = 3; // design unit "th"
+
+CFormulaEngineRows FormulaEngineOf(const CDesign& design);
 
 // Builds the demo one block of about 60 nets at a time. Block 0 uses plain
 // names ("CLK0", "A3"); later blocks prefix theirs ("B2_CLK0") as if the
@@ -69,16 +72,23 @@ private:
 
     // Gives the pins a custom order: 1..n along the list, each reached from
     // the one before, except that `branchAt` (when above 2) branches off the
-    // source instead.
-    void Order(CDesignNet& net, long branchAt, const char* formula) {
+    // source instead. The pins after the source get the delay formulas given
+    // (in the canonical form the engine prints), as far as there are any.
+    void Order(CDesignNet& net, long branchAt, std::initializer_list<std::string> formulas = {}) {
         net.topology = DesignTopology::Custom;
         net.ordered = true;
+        auto formula = formulas.begin();
         for (size_t i = 0; i < net.pins.size(); ++i) {
             CDesignPin& pin = net.pins[i];
             pin.order = static_cast<long>(i) + 1;
             pin.from = pin.order == branchAt ? 1 : pin.order - 1;
-            pin.formula = pin.order == 1 ? "" : formula;
+            pin.formula = pin.order > 1 && formula != formulas.end() ? *formula++ : "";
         }
+    }
+
+    // A pin as formulas name it: "\U2\-\7\".
+    static std::string Ref(const CDesignPin& pin) {
+        return "\\" + pin.ref + "\\-\\" + pin.pin + "\\";
     }
 
     CDesignLength Thou(long value) const {
@@ -134,14 +144,16 @@ private:
             net->pins.push_back(Pin(Resistor(), "T"));
             net->maxDelay = Picoseconds(m_rng.Between(800, 2000));
             switch (k) {
-            case 0:
-                Order(*net, 3, "A+0.05");
-                break; // U3 branches off the source
-            case 1:
+            case 0: // U3 branches off the source
+                Order(*net, 3, {"2*A + 0.1ns", "+0.3ns +/- 0.05ns", "<2ns"});
+                break;
+            case 1: {
                 net->pins.insert(net->pins.begin() + 2,
                                  Pin("VP" + std::to_string(m_block + 1), "L"));
-                Order(*net, 0, "B*1.1");
+                const std::string u2 = Ref(net->pins[1]);
+                Order(*net, 0, {"1.2ns", "=" + u2 + " + 0.2ns", "@" + u2 + " 0.5ns", ">1ns <3ns"});
                 break;
+            }
             case 2:
                 net->topology = DesignTopology::Chained;
                 break;
@@ -160,6 +172,7 @@ private:
     }
 
     void Usb() {
+        std::string positiveEnd; // D- arrives with D+ (the demo's reference to another net)
         for (const char* name : {"USB_D+", "USB_D-"}) {
             CDesignNet* net = AddNet(name, "USB");
             if (!net) {
@@ -167,7 +180,12 @@ private:
             }
             net->pins.push_back(Pin(Part('U', 1), "S"));
             net->pins.push_back(Pin(Part('J', 1), "L"));
-            Order(*net, 0, "");
+            if (positiveEnd.empty()) {
+                Order(*net, 0, {"(A + C)*2"});
+                positiveEnd = Ref(net->pins[1]);
+            } else {
+                Order(*net, 0, {"=" + positiveEnd});
+            }
             net->maxLength = Thou(m_rng.Between(2000, 4000));
             net->maxVias = 2;
         }
@@ -175,6 +193,12 @@ private:
     }
 
     void Pcie() {
+        // Times on the transmit pair, lengths on the receive pair.
+        const std::initializer_list<std::string> formulas[] = {{">=0.1ns", "<=0.6ns"},
+                                                               {"0.3ns +/- 0.1ns", "+0.1ns"},
+                                                               {"B/4", "+E"},
+                                                               {"0.25in +/- 10th", "<1in"}};
+        int k = 0;
         for (const char* name : {"PCIE_TX0_P", "PCIE_TX0_N", "PCIE_RX0_P", "PCIE_RX0_N"}) {
             CDesignNet* net = AddNet(name, "PCIE");
             if (!net) {
@@ -183,7 +207,7 @@ private:
             net->pins.push_back(Pin(Part('U', 1), "S"));
             net->pins.push_back(Pin(Capacitor(), "L"));
             net->pins.push_back(Pin(Part('J', 2), "L"));
-            Order(*net, 0, "");
+            Order(*net, 0, formulas[k++]);
             net->maxDelay = Picoseconds(m_rng.Between(300, 600));
             net->parallelFactor = 2.5;
         }
@@ -230,10 +254,11 @@ private:
                 net->topology = DesignTopology::Chained;
             }
         }
-        for (const char* name : {"DDR_DQS0_P", "DDR_DQS0_N"}) {
-            if (CDesignNet* net = ddrNet(name)) {
-                Order(*net, 0, "C+0.02");
-            }
+        if (CDesignNet* net = ddrNet("DDR_DQS0_P")) {
+            Order(*net, 0, {"1.5", "+C", "+0.05ns"}); // a bare number is in nanoseconds
+        }
+        if (CDesignNet* net = ddrNet("DDR_DQS0_N")) {
+            Order(*net, 0, {"D - C", "+C +/- 10ps", "<+0.5ns"});
         }
         ddrNet("DDR_DM0");
         Pair(m_block * 10 + 4, "DDR_DQS0_P", "DDR_DQS0_N");
@@ -296,12 +321,13 @@ private:
             {Thou(5), Thou(100)}, {Thou(10), Thou(500)}, {Thou(20), Thou(2000)}};
         m_design.adjacentLayerRules = {{Thou(5), Thou(200)}, {Thou(10), Thou(1000)}};
         m_design.variables = {
-            {"A", "0.15"}, {"B", "1.6in"}, {"C", "0.08"}, {"D", "2"}, {"E", "0.5"}};
+            {"A", "0.15ns"}, {"B", "1.6in"}, {"C", "0.08ns"}, {"D", "1ns"}, {"E", "0.5in"}};
         m_design.tolerances.timeNs = 0.2;
         m_design.tolerances.distanceBaseUnits = 12700;
         m_design.netClasses = {
             {"(Master)", {"(Default)", "ADDR", "CLK", "DATA", "DDR", "PCIE", "POWER", "USB"}}};
         m_design.referenceDesignators = m_refOrder;
+        m_design.formulaEngine = FormulaEngineOf(m_design);
     }
 
     CDesign& m_design;
@@ -315,6 +341,49 @@ private:
     std::unordered_map<std::string, long> m_nextPin;
     std::vector<std::string> m_refOrder;
 };
+
+// What the engine holds after the Delay Formulas page has stored the pins'
+// formulas: the custom, ordered nets in design order, their pin entries, and
+// their formulas in the pins' columns (a branch column before a branching pin).
+CFormulaEngineRows FormulaEngineOf(const CDesign& design) {
+    CFormulaEngineRows engine;
+    for (const CDesignNet& net : design.nets) {
+        if (net.topology != DesignTopology::Custom || !net.ordered) {
+            continue;
+        }
+        std::vector<zdbformula::COrderedPin> pins;
+        for (const CDesignPin& p : net.pins) {
+            pins.push_back({p.type, p.ref, p.pin, p.order, p.from});
+        }
+        CFormulaEngineNet out{net.name, zdbformula::PinEntries(pins), {}};
+        std::vector<const CDesignPin*> byOrder(net.pins.size() + 1, nullptr);
+        for (const CDesignPin& p : net.pins) {
+            if (p.order >= 1 && static_cast<size_t>(p.order) < byOrder.size()) {
+                byOrder[static_cast<size_t>(p.order)] = &p;
+            }
+        }
+        long column = 0;
+        for (size_t order = 1; order < byOrder.size(); ++order) {
+            const CDesignPin* p = byOrder[order];
+            if (p == nullptr) {
+                continue;
+            }
+            if (p->from < p->order - 1 && p->from >= 1 && byOrder[static_cast<size_t>(p->from)]) {
+                ++column; // the branch column
+            }
+            ++column;
+            if (!p->formula.empty()) {
+                out.cells.push_back({column, p->formula});
+            }
+        }
+        engine.netOrder.push_back(net.name);
+        engine.nets.push_back(std::move(out));
+    }
+    std::sort(
+        engine.nets.begin(), engine.nets.end(),
+        [](const CFormulaEngineNet& a, const CFormulaEngineNet& b) { return a.name < b.name; });
+    return engine;
+}
 
 bool MakeFolder(const std::string& path, std::string& error) {
     if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {

@@ -4,6 +4,8 @@
 // designators). Plain values, no files: the JSON reader fills it, the
 // database writer and the demo generator read it. An empty optional is a
 // value that is not set.
+#include "components/db/FormulaEngineRows.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -113,6 +115,9 @@ struct CDesign {
     std::vector<CDesignParallelRule> adjacentLayerRules;
     std::vector<CDesignVariable> variables;
     CDesignTolerances tolerances;
+    // The formula engine's stored state: its net order and, per net in name
+    // order, the pin entries and the cells that hold a text.
+    CFormulaEngineRows formulaEngine;
     std::vector<CDesignNetClassScheme> netClasses;
     std::vector<std::string> planeNets;
     std::vector<std::string> referenceDesignators;

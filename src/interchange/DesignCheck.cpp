@@ -3,6 +3,7 @@
 #include "interchange/DesignJson.h"
 
 #include "units/UConvert.h"
+#include "zuzorori/FormulaDB.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -48,6 +49,58 @@ void CheckName(const std::string& name, const std::string& path) {
     }
     if (name.find_first_of("\r\n") != std::string::npos) {
         Fail(path, "must not contain a line break");
+    }
+}
+
+// A name, pin entry or text the formula engine holds in its fixed buffers.
+void CheckEngineText(const std::string& text, const std::string& path) {
+    if (text.empty()) {
+        Fail(path, "must not be empty");
+    }
+    if (text.size() >= FDB_TEXT_SIZE) {
+        Fail(path, "longer than " + std::to_string(FDB_TEXT_SIZE - 1) +
+                       " characters, the most the formula engine keeps");
+    }
+}
+
+// The engine's state: any order of nets and cells (the database keeps them
+// sorted), each net and each cell once.
+void CheckFormulaEngine(const CFormulaEngineRows& engine) {
+    std::unordered_set<std::string> ordered;
+    for (size_t i = 0; i < engine.netOrder.size(); ++i) {
+        const std::string path = At("formula_engine.net_order", i);
+        CheckEngineText(engine.netOrder[i], path);
+        if (!ordered.insert(engine.netOrder[i]).second) {
+            Fail(path, "duplicate net " + Quoted(engine.netOrder[i]));
+        }
+    }
+    std::unordered_set<std::string> names;
+    for (size_t i = 0; i < engine.nets.size(); ++i) {
+        const CFormulaEngineNet& net = engine.nets[i];
+        const std::string path = At("formula_engine.nets", i);
+        CheckEngineText(net.name, path + ".name");
+        if (!names.insert(net.name).second) {
+            Fail(path + ".name", "duplicate net " + Quoted(net.name));
+        }
+        if (net.pinEntries.empty() && net.cells.empty()) {
+            Fail(path, "a net needs pin entries or cells");
+        }
+        if (net.pinEntries.size() > static_cast<size_t>(zdbformula::kMaxColumn)) {
+            Fail(path + ".pin_entries",
+                 "more than " + std::to_string(zdbformula::kMaxColumn) + " entries");
+        }
+        for (size_t k = 0; k < net.pinEntries.size(); ++k) {
+            CheckEngineText(net.pinEntries[k], At((path + ".pin_entries").c_str(), k));
+        }
+        std::unordered_set<long> columns;
+        for (size_t k = 0; k < net.cells.size(); ++k) {
+            const std::string cellPath = At((path + ".cells").c_str(), k);
+            if (!columns.insert(net.cells[k].column).second) {
+                Fail(cellPath + ".column",
+                     "duplicate column " + std::to_string(net.cells[k].column));
+            }
+            CheckEngineText(net.cells[k].text, cellPath + ".text");
+        }
     }
 }
 
@@ -266,6 +319,8 @@ void CheckDesignOrThrow(const CDesign& design) {
         Fail("tolerances.distance_base_units",
              "must be greater than 0 (leave the member out for none)");
     }
+
+    CheckFormulaEngine(design.formulaEngine);
 
     std::unordered_set<std::string> schemes;
     for (const auto& scheme : design.netClasses) {

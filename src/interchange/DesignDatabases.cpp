@@ -195,6 +195,21 @@ bool BuildDatabases(const CDesign& design, CDesignDatabases& databases, std::str
             return Refused(error, "tolerances.distance_base_units", "the tolerance", st);
         }
     }
+    // The database keeps the engine's nets in name order, cells in column order.
+    CFormulaEngineRows engine = design.formulaEngine;
+    std::sort(
+        engine.nets.begin(), engine.nets.end(),
+        [](const CFormulaEngineNet& a, const CFormulaEngineNet& b) { return a.name < b.name; });
+    for (CFormulaEngineNet& net : engine.nets) {
+        std::sort(net.cells.begin(), net.cells.end(),
+                  [](const CFormulaEngineCell& a, const CFormulaEngineCell& b) {
+                      return a.column < b.column;
+                  });
+    }
+    if (long st = db.SetFormulaEngineRows(std::move(engine)); st != 0) {
+        error = "formula_engine: " + db.GetLastErrorText();
+        return false;
+    }
 
     for (const auto& scheme : design.netClasses) {
         CNetClassScheme* record = databases.netClassDb.NewScheme(scheme.name);
@@ -381,6 +396,7 @@ bool ReadDatabases(CZuzOroriDB& db, const CNetClassDB& netClassDb, const CJobPre
     if (db.GetDelayFormulaToleranceDistInUnits(distance) == 0 && distance != 0) {
         design.tolerances.distanceBaseUnits = distance;
     }
+    design.formulaEngine = db.GetFormulaEngineRows();
 
     for (int i = 0; i < netClassDb.GetSchemeCount(); ++i) {
         const CNetClassScheme* scheme = netClassDb.GetScheme(i);

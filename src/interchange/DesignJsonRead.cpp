@@ -315,11 +315,49 @@ std::vector<CDesignParallelRule> Rules(const Json& v, const std::string& path) {
     return rules;
 }
 
+CFormulaEngineRows FormulaEngine(const Json& v, const std::string& path) {
+    Object(v, path, {"net_order", "nets"});
+    CFormulaEngineRows engine;
+    if (const Json* m = Find(v, "net_order")) {
+        engine.netOrder = Strings(*m, Member(path, "net_order"));
+    }
+    if (const Json* m = Find(v, "nets")) {
+        const std::string netsPath = Member(path, "nets");
+        const Json& nets = Array(*m, netsPath);
+        for (size_t i = 0; i < nets.size(); ++i) {
+            const std::string netPath = Index(netsPath, i);
+            Object(nets[i], netPath, {"name", "pin_entries", "cells"});
+            CFormulaEngineNet net;
+            net.name = String(Required(nets[i], netPath, "name"), Member(netPath, "name"));
+            if (const Json* e = Find(nets[i], "pin_entries")) {
+                net.pinEntries = Strings(*e, Member(netPath, "pin_entries"));
+            }
+            if (const Json* c = Find(nets[i], "cells")) {
+                const std::string cellsPath = Member(netPath, "cells");
+                const Json& cells = Array(*c, cellsPath);
+                for (size_t k = 0; k < cells.size(); ++k) {
+                    const std::string cellPath = Index(cellsPath, k);
+                    Object(cells[k], cellPath, {"column", "text"});
+                    CFormulaEngineCell cell;
+                    cell.column = static_cast<long>(Integer(Required(cells[k], cellPath, "column"),
+                                                            Member(cellPath, "column"), 1,
+                                                            zdbformula::kMaxColumn));
+                    cell.text =
+                        String(Required(cells[k], cellPath, "text"), Member(cellPath, "text"));
+                    net.cells.push_back(std::move(cell));
+                }
+            }
+            engine.nets.push_back(std::move(net));
+        }
+    }
+    return engine;
+}
+
 void ReadDesign(const Json& root, CDesign& design) {
     Object(root, "",
            {"format", "version", "base_unit", "nets", "diff_pairs", "matched_groups",
-            "parallel_rules", "variables", "tolerances", "net_classes", "plane_nets",
-            "reference_designators"});
+            "parallel_rules", "variables", "tolerances", "formula_engine", "net_classes",
+            "plane_nets", "reference_designators"});
     const std::string format = String(Required(root, "", "format"), "format");
     if (format != "netprops-design") {
         Fail("format", "expected \"netprops-design\", found \"" + format + "\"");
@@ -380,6 +418,9 @@ void ReadDesign(const Json& root, CDesign& design) {
             design.tolerances.distanceBaseUnits = static_cast<std::int32_t>(
                 Integer(*d, "tolerances.distance_base_units", 0, kIntMax));
         }
+    }
+    if (const Json* m = Find(root, "formula_engine")) {
+        design.formulaEngine = FormulaEngine(*m, "formula_engine");
     }
     if (const Json* m = Find(root, "net_classes")) {
         if (!m->is_object()) {

@@ -54,6 +54,28 @@ Json Pin(const CDesignPin& pin) {
     return j;
 }
 
+Json FormulaEngine(const CFormulaEngineRows& engine) {
+    Json j = Json::object();
+    j["net_order"] = engine.netOrder;
+    Json nets = Json::array();
+    for (const CFormulaEngineNet& net : engine.nets) {
+        Json n = Json::object();
+        n["name"] = net.name;
+        n["pin_entries"] = net.pinEntries;
+        Json cells = Json::array();
+        for (const CFormulaEngineCell& cell : net.cells) {
+            Json c = Json::object();
+            c["column"] = cell.column;
+            c["text"] = cell.text;
+            cells.push_back(std::move(c));
+        }
+        n["cells"] = std::move(cells);
+        nets.push_back(std::move(n));
+    }
+    j["nets"] = std::move(nets);
+    return j;
+}
+
 Json Net(const CDesignNet& net) {
     Json j = Json::object();
     j["name"] = net.name;
@@ -152,6 +174,9 @@ Json ToJson(const CDesign& design) {
         tolerances["distance_base_units"] = *design.tolerances.distanceBaseUnits;
     }
     root["tolerances"] = std::move(tolerances);
+    if (!design.formulaEngine.Empty()) {
+        root["formula_engine"] = FormulaEngine(design.formulaEngine);
+    }
     Json classes = Json::object();
     for (const auto& scheme : design.netClasses) {
         classes[scheme.name] = scheme.classes;

@@ -3,6 +3,7 @@
 #include "DialogFixture.h"
 
 #include "app/HostState.h"
+#include "components/db/HostFormulaEngine.h"
 #include "platform/Help.h"
 #include "platform/Resources.h"
 #include "suite/dialoglib/Controls.h"
@@ -192,8 +193,8 @@ TEST_F(DialogTest, DelayFormulasNeedAFormulaEngine) {
     EXPECT_EQ(m_dlg->GetSheet().GetActiveIndex(), 0);
 
     // With an engine but no custom, ordered net the page stays too.
-    CFormulaCells engine;
-    app::HostState().FormulaEngine = &engine;
+    FormulaEnginePtr engine = NewFormulaEngine();
+    app::HostState().FormulaEngine = engine.get();
     ASSERT_TRUE(m_dlg->GetSheet().ClickTab(1).ok);
     EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"There are no Custom Nets."}));
     EXPECT_EQ(m_dlg->GetSheet().GetActiveIndex(), 0);

@@ -6,9 +6,13 @@
 #include "interchange/DesignFiles.h"
 #include "interchange/DesignJson.h"
 
+#include "components/db/HostFormulaEngine.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 using namespace interchange;
 using interchange_test::Fixture;
@@ -82,6 +86,13 @@ TEST(DesignRoundTrip, RichDesignReadsIntoEveryMember) {
     EXPECT_EQ(design.netClasses.size(), 3u);
     EXPECT_EQ(design.netClasses[1].name, "Fast"); // schemes keep their order
     EXPECT_EQ(design.tolerances.distanceBaseUnits, 1270);
+    const CFormulaEngineRows& engine = design.formulaEngine;
+    EXPECT_EQ(engine.netOrder, (std::vector<std::string>{"CLK0", "GONE"}));
+    ASSERT_EQ(engine.nets.size(), 2u);
+    EXPECT_EQ(engine.nets[0].pinEntries.size(), 6u);
+    EXPECT_EQ(engine.nets[0].pinEntries[3], "|B| S:\\X\\-\\1\\");
+    EXPECT_EQ(engine.nets[0].cells[2], (CFormulaEngineCell{6, "@U1-3+0.1ns"}));
+    EXPECT_EQ(engine.nets[1], (CFormulaEngineNet{"OLD", {}, {{3, "=\\U2\\-\\7\\ + 10ps"}}}));
 }
 
 TEST(DesignRoundTrip, AbsentMembersTakeTheirDefaults) {
@@ -102,6 +113,7 @@ TEST(DesignRoundTrip, AbsentMembersTakeTheirDefaults) {
     EXPECT_FALSE(net.maxDelay || net.maxLength || net.percentManhattan || net.maxCrosstalk ||
                  net.parallelFactor || net.maxStub || net.maxVias || net.supplyVoltage);
     EXPECT_EQ(design.tolerances, CDesignTolerances{});
+    EXPECT_TRUE(design.formulaEngine.Empty());
     // No reference designators: no logic database.
     EXPECT_FALSE(std::filesystem::exists(dir.File(kLogicDbFile)));
     EXPECT_TRUE(design.referenceDesignators.empty());
@@ -160,6 +172,69 @@ TEST(DemoDesign, SameSeedSameBytesOtherSeedOtherDesign) {
         EXPECT_EQ(snapshotA.count(file), 1u) << file;
     }
     EXPECT_EQ(MakeDemoDesign(200, 42).nets.size(), 200u);
+}
+
+// The demo's formulas: every form of the language, canonical as the engine
+// prints them, the same in the pins and the engine's cells, solved without a
+// problem; variables A to E, both tolerances and a reference to another net.
+TEST(DemoDesign, FormulasUseEveryFormAndSolve) {
+    TempDir dir;
+    std::string error;
+    ASSERT_EQ(WriteDemo(dir.Path(), 60, kDemoDefaultSeed, error), DesignResult::Ok) << error;
+    CZuzOroriDB db;
+    ASSERT_EQ(db.Load(dir.File(kZuzOroriDbFile).c_str(), 1), zdb::kOk);
+    FormulaEnginePtr engine = NewFormulaEngine();
+    int cells = 0;
+    ASSERT_EQ(db.LoadFdb(engine.get(), cells), zdb::kOk) << db.GetLastErrorText();
+    EXPECT_TRUE(fdbSolve(engine.get())) << fdbErrMessage(engine.get());
+
+    const CDesign design = MakeDemoDesign(60, kDemoDefaultSeed);
+    std::string all;
+    std::map<std::string, std::string> netOfPin;
+    for (const CDesignNet& net : design.nets) {
+        for (const CDesignPin& pin : net.pins) {
+            netOfPin["\\" + pin.ref + "\\-\\" + pin.pin + "\\"] = net.name;
+        }
+    }
+    int crossNet = 0;
+    ASSERT_EQ(design.formulaEngine.netOrder.size(), 10u);
+    for (const CFormulaEngineNet& net : design.formulaEngine.nets) {
+        const long number = fdbGetNetNumber(engine.get(), net.name.c_str());
+        ASSERT_GT(number, 0) << net.name;
+        for (const CFormulaEngineCell& cell : net.cells) {
+            SCOPED_TRACE(net.name + " " + cell.text);
+            all += cell.text + "\n";
+            char canonical[FDB_TEXT_SIZE];
+            ASSERT_TRUE(fdbSetOutputMode(engine.get(), FDB_OUTPUT_CANONICAL));
+            ASSERT_TRUE(fdbGetFormula(engine.get(), cell.column, number, canonical));
+            EXPECT_EQ(cell.text, canonical);
+            for (const auto& [ref, owner] : netOfPin) {
+                crossNet += cell.text.find(ref) != std::string::npos && owner != net.name;
+            }
+        }
+        // The pins hold the cells' texts.
+        const auto designNet =
+            std::find_if(design.nets.begin(), design.nets.end(),
+                         [&](const CDesignNet& n) { return n.name == net.name; });
+        ASSERT_NE(designNet, design.nets.end());
+        size_t withFormula = 0;
+        for (const CDesignPin& pin : designNet->pins) {
+            withFormula += !pin.formula.empty();
+        }
+        EXPECT_EQ(withFormula, net.cells.size()) << net.name;
+    }
+    EXPECT_EQ(crossNet, 1) << all;
+    for (const char* form :
+         {"ns\n", "2*A + ", "+0.3ns", "=\\", "@\\", "<2ns", ">1ns <3ns", "<=", ">=", " +/- ", "/4",
+          "(A + C)*2", "in", "th", "1.5\n", "D - C", "+E", "<+0.5ns"}) {
+        EXPECT_NE(all.find(form), std::string::npos) << form << " in\n" << all;
+    }
+    std::string letters;
+    for (const CDesignVariable& v : design.variables) {
+        letters += v.name;
+    }
+    EXPECT_EQ(letters, "ABCDE");
+    EXPECT_TRUE(design.tolerances.timeNs && design.tolerances.distanceBaseUnits);
 }
 
 TEST(DemoDesign, SmallAndOddSizesAreStillValidDesigns) {

@@ -67,8 +67,11 @@ TEST(NetDbFile, SaveThenLoadKeepsEverything) {
     db.NewDelayFormulaVariable(var, "A", "1.6in");
     db.SetDelayFormulaToleranceDelay(0.2, 9);
     db.SetDelayFormulaToleranceDistInUnits(12700);
-    CFormulaCells cells{{{"CLK", 2, "@U1-3+0.1ns"}, {"", 1, "A = 1.6in"}}};
-    db.SaveFdb(&cells);
+    ASSERT_EQ(db.SetFormulaEngineRows(
+                  {{"CLK"},
+                   {{"CLK", {"S:\\U1\\-\\3\\", "L:\\R1\\-\\1\\"}, {{2, "@U1-3+0.1ns"}}},
+                    {"OLD", {}, {{4, "1ns"}}}}}),
+              zdb::kOk);
     const std::string path = dir.File("ZuzOroriDB.npr");
     ASSERT_EQ(db.Save(path.c_str()), zdb::kOk) << db.GetLastErrorText();
     const std::string before = Dump(db);
@@ -162,10 +165,10 @@ TEST(NetDbFile, BadFilesAreNotOurs) {
         {"newer schema",
          [&] {
              std::string p = dir.Write("newer.npr", good);
-             Patch(p, "PRAGMA user_version=2;");
+             Patch(p, "PRAGMA user_version=3;");
              return p;
          },
-         "schema version 2"},
+         "schema version 3 is not known"},
         {"our id, no tables",
          [&] {
              std::string p = dir.File("bare.npr");

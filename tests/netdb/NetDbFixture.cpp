@@ -107,11 +107,19 @@ std::string Dump(CZuzOroriDB& db) {
     db.GetDelayFormulaToleranceDelay(tol, tolUnit);
     db.GetDelayFormulaToleranceDistInUnits(dist);
     out << "tolerances " << tol << "/" << tolUnit << " " << dist << "\n";
-    CFormulaCells cells;
-    int cellCount = 0;
-    db.LoadFdb(&cells, cellCount);
-    for (auto& c : cells.cells) {
-        out << "cell " << c.net << " " << c.column << " " << c.text << "\n";
+    const CFormulaEngineRows& engine = db.GetFormulaEngineRows();
+    for (const std::string& ordered : engine.netOrder) {
+        out << "formula order " << ordered << "\n";
+    }
+    for (const CFormulaEngineNet& n : engine.nets) {
+        out << "formula net " << n.name;
+        for (const std::string& entry : n.pinEntries) {
+            out << " [" << entry << "]";
+        }
+        out << "\n";
+        for (const CFormulaEngineCell& c : n.cells) {
+            out << "cell " << n.name << " " << c.column << " " << c.text << "\n";
+        }
     }
     return out.str();
 }

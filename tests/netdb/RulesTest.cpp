@@ -55,21 +55,3 @@ TEST(NetDbRules, VariablesByNameAndTolerances) {
     db.GetDelayFormulaToleranceDistInUnits(dist);
     EXPECT_EQ(std::make_tuple(ns, code, dist), std::make_tuple(0.2, 9, 12700));
 }
-
-TEST(NetDbRules, FormulaCellsGoToTheEngineAndBack) {
-    testing_support::TempDir dir;
-    CZuzOroriDB db;
-    BuildSmallDesign(db);
-    CFormulaCells engine{{{"CLK", 1, "(Source Pin)"}, {"CLK", 2, "@U1-3+0.1ns"}, {"", 1, "A = 1"}}};
-    EXPECT_EQ(db.SaveFdb(nullptr), zdb::kInvalidArg);
-    ASSERT_EQ(db.SaveFdb(&engine), zdb::kOk);
-    const std::string path = dir.File("ZuzOroriDB.npr");
-    ASSERT_EQ(db.Save(path.c_str()), zdb::kOk);
-    CZuzOroriDB loaded;
-    ASSERT_EQ(loaded.Load(path.c_str(), 1), zdb::kOk);
-    CFormulaCells back;
-    int count = 0;
-    ASSERT_EQ(loaded.LoadFdb(&back, count), zdb::kOk);
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(back, engine);
-}

@@ -20,7 +20,7 @@
 #include <filesystem>
 
 #include "QtFixture.h"
-#include "components/db/FormulaCells.h"
+#include "components/db/HostFormulaEngine.h"
 #include "components/grid/GridCtrl.h"
 #include "dialog/ZuzOroriDlg.h"
 #include "platform/Resources.h"
@@ -183,11 +183,11 @@ protected:
 
 // With a formula engine the Delay Formulas tab opens.
 TEST_F(Screenshots, DelayFormulas) {
-    CFormulaCells engine;
+    FormulaEnginePtr engine = NewFormulaEngine();
     for (const auto& [language, name] : {std::pair{platform::Language::English, "en"},
                                          std::pair{platform::Language::Japanese, "ja"}}) {
         platform::SetLanguage(language);
-        ASSERT_TRUE(Open("-KTPCB", 60, &engine));
+        ASSERT_TRUE(Open("-KTPCB", 60, engine.get()));
         auto* dlg = dynamic_cast<dialog::CZuzOroriDlg*>(m_dlg);
         ASSERT_NE(dlg, nullptr);
         ASSERT_TRUE(dlg->GetSheet().ClickTab(1).ok);

@@ -1,7 +1,8 @@
-// netprops open DBFILE [SWITCHES] [--project PATH] [--read-only] [--modeless]:
-// a host program. It constructs the application object, registers all five
-// callbacks (each prints its name; the save-design-data callback answers
-// yes) and opens the dialog modal or modeless, printing the result. With no
+// netprops open DBFILE [SWITCHES] [--project PATH] [--read-only] [--modeless]
+// [--no-formulas]: a host program. It constructs the application object,
+// registers all five callbacks (each prints its name; the save-design-data
+// callback answers yes), loads a formula engine from the database (none with
+// --no-formulas) and opens the dialog modal or modeless, printing the result. With no
 // display it runs headless: standard input gives the person's actions as
 // session-script lines and, while a modeless dialog is open, the host's
 // calls (select NAME, select-cdb NAME, select-cdb-number N, ktsw TEXT, pop,
@@ -27,6 +28,7 @@ struct OpenArgs {
     bool readOnly = false;
     bool modeless = false;
     bool headless = false; // never the desktop, even with a display
+    bool formulas = true;  // a formula engine loaded from the database
 };
 
 // The host's calls a modeless session takes from a line, written as the
@@ -63,8 +65,8 @@ std::string HostCall(const std::string& line) {
 
 int RunOpen(const OpenArgs& args) {
     if (!args.modeless && !args.headless && netprops::cli::DesktopAvailable()) {
-        const int result =
-            netprops::cli::RunModalOnDesktop(args.file, args.switches, args.project, args.readOnly);
+        const int result = netprops::cli::RunModalOnDesktop(args.file, args.switches, args.project,
+                                                            args.readOnly, args.formulas);
         return result == 0 ? netprops::cli::kExitFailed : netprops::cli::kExitOk;
     }
     script::CScriptRunner runner(std::cout);
@@ -86,6 +88,9 @@ int RunOpen(const OpenArgs& args) {
     }
     if (args.modeless) {
         open += " modeless";
+    }
+    if (!args.formulas) {
+        open += " noformulas";
     }
     if (!runner.RunLine(open)) {
         return netprops::cli::kExitBadInput;
@@ -122,6 +127,8 @@ const netprops::cli::CommandRegistration registration([](CLI::App& app, int& exi
                   "open modeless; standard input also takes the host's calls");
     cmd->add_flag("--headless", args->headless,
                   "stay headless even with a display: standard input drives the dialog");
+    cmd->add_flag("--no-formulas{false}", args->formulas,
+                  "pass no formula engine (the delay-formula features are off)");
     // Host switches begin with a dash ("-KTSW"): an argument the parser does
     // not know is taken as the switch string.
     cmd->allow_extras();

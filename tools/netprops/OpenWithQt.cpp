@@ -3,6 +3,7 @@
 #include "OpenWithQt.h"
 
 #ifdef NETPROPS_WITH_QT
+#include "components/db/HostFormulaEngine.h"
 #include "frontends/qt/QtFrontEnd.h"
 #include "zuzorori/Zuzorori.h"
 
@@ -39,7 +40,14 @@ bool DesktopAvailable() {
 }
 
 int RunModalOnDesktop(const std::string& file, const std::string& switches,
-                      const std::string& project, bool readOnly) {
+                      const std::string& project, bool readOnly, bool formulas) {
+    FormulaEnginePtr engine;
+    if (formulas) {
+        std::string why;
+        if (!(engine = OpenFormulaEngine(file, why))) {
+            std::cerr << "netprops open: no formula engine: " << why << std::endl;
+        }
+    }
     const int result = qtfrontend::RunWithQt([&] {
         CZuzororiApp app(nullptr);
         app.SetOKFunc(&OnOK);
@@ -47,7 +55,7 @@ int RunModalOnDesktop(const std::string& file, const std::string& switches,
         app.SetCloseFunc(&OnClose);
         app.SetNetClassDbChangedFunc(&OnNetClassChanged);
         app.SetSaveDesignDataFunc(&OnSaveDesignData);
-        return app.DoModal(file.c_str(), switches.c_str(), nullptr,
+        return app.DoModal(file.c_str(), switches.c_str(), engine.get(),
                            project.empty() ? nullptr : project.c_str(), readOnly ? 1 : 0);
     });
     std::cout << "DoModal returned " << result << std::endl;
@@ -62,7 +70,7 @@ namespace netprops::cli {
 bool DesktopAvailable() {
     return false;
 }
-int RunModalOnDesktop(const std::string&, const std::string&, const std::string&, bool) {
+int RunModalOnDesktop(const std::string&, const std::string&, const std::string&, bool, bool) {
     return 0;
 }
 } // namespace netprops::cli

@@ -6,8 +6,9 @@
 namespace netprops::cli {
 
 bool DesktopAvailable();
-// Runs the modal dialog in real windows; returns DoModal's result.
+// Runs the modal dialog in real windows, with a formula engine loaded from
+// the database unless `formulas` is false; returns DoModal's result.
 int RunModalOnDesktop(const std::string& file, const std::string& switches,
-                      const std::string& project, bool readOnly);
+                      const std::string& project, bool readOnly, bool formulas);
 
 } // namespace netprops::cli

@@ -5,8 +5,8 @@
 // and run the dialog modal or create it modeless.
 #include <string>
 
-#include "components/db/FormulaCells.h"
 #include "suite/dialoglib/Dialog.h"
+#include "zuzorori/FormulaDB.h"
 
 namespace app {
 

@@ -58,6 +58,13 @@ public:
 
     std::int64_t Int(int col) const { return sqlite3_column_int64(m_stmt, col); }
     double Real(int col) const { return sqlite3_column_double(m_stmt, col); }
+    // The column's bytes, valid until the next Step or Reset.
+    std::string_view TextView(int col) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+        return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, col)))
+                 : std::string_view();
+    }
+    int ColumnCount() const { return sqlite3_column_count(m_stmt); }
     std::string Text(int col) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
         return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, col)))

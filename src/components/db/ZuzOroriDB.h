@@ -4,9 +4,10 @@
 // memory only; Save writes a complete new file beside the target and renames
 // it over the target, so the file is always the old or the new database.
 // Look-ups by name, id and number are hash or tree look-ups.
-#include "components/db/FormulaCells.h"
+#include "components/db/FormulaEngineRows.h"
 #include "components/db/ZuzOroriDBRecords.h"
 #include "components/db/ZuzOroriDBStatus.h"
+#include "zuzorori/FormulaDB.h"
 
 #include <cstdint>
 #include <memory>
@@ -142,10 +143,25 @@ public:
     long GetDelayFormulaToleranceDistInUnits(std::int32_t& count) const;
     long SetDelayFormulaToleranceDistInUnits(std::int32_t count);
 
-    // ---- Formula engine data. LoadFdb fills the engine with the stored cells
-    // and gives their number; SaveFdb stores the engine's cells.
+    // ---- Formula engine data.
+    // Replaces the engine's whole state with the stored one: its net order,
+    // every net's pin entries and cells, then the variables and the default
+    // tolerances of their own records. A stored text that no longer parses is
+    // put as it is (fdbSolve reports it). `cellCount` receives the number of
+    // cells put, variables included. kInvalidArg for a null engine;
+    // kInvalidDatabase when the engine refuses a stored row (the engine is then
+    // cleared and GetLastErrorText says why).
     long LoadFdb(FormulaDB engine, int& cellCount);
+    // Stores the engine's net order, pin entries and the cells that hold a text
+    // (not its variables or tolerances, which the dialog writes to their
+    // records). kInvalidArg when the engine's state cannot be stored
+    // (GetLastErrorText says why; nothing changes).
     long SaveFdb(FormulaDB engine);
+    // The stored engine state itself, for the design's JSON form.
+    const CFormulaEngineRows& GetFormulaEngineRows() const;
+    // kInvalidArg, with GetLastErrorText, for rows that break the stored rules
+    // (zdbformula::CheckRows).
+    long SetFormulaEngineRows(CFormulaEngineRows rows);
 
 private:
     friend class CZuzOroriDBNet;

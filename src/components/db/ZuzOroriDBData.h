@@ -1,7 +1,9 @@
 #pragma once
 // In-memory form of a loaded net-properties database. Private to np_netdb.
-#include "components/db/FormulaCells.h"
+#include "components/db/FormulaEngineRows.h"
 #include "components/db/ZuzOroriDBRecords.h"
+
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <map>
@@ -69,7 +71,7 @@ struct ZdbData {
     double toleranceTime = 0.0; // nanoseconds with toleranceTimeUnit 9
     int toleranceTimeUnit = 9;
     std::int32_t toleranceDistance = 0; // base units
-    std::vector<CFormulaCell> formulaCells;
+    CFormulaEngineRows formulaEngine;   // what SaveFdb took from the engine
 
     ZdbNet* Net(long id) {
         return id >= 1 && static_cast<std::size_t>(id) <= nets.size() ? &nets[id - 1] : nullptr;
@@ -101,4 +103,9 @@ long Read(const std::string& path, ZdbData& data, std::string& error);
 long Decode(std::string& bytes, ZdbData& data, std::string& error);
 // Writes `data` atomically to `path`.
 long Write(const std::string& path, const ZdbData& data, std::string& error);
+// The bytes of the database file Write would write.
+long Encode(const ZdbData& data, std::string& bytes, std::string& error);
+// The content checksum of an open database of our schema, computed as Load
+// computes it (for tools that repair or build files, and the fuzz target).
+std::string ContentChecksum(sqlite3* db);
 } // namespace zdbfile

@@ -4,11 +4,13 @@
 // that connection and hands the serialized bytes to the atomic file writer:
 // the target is always the old or the new database.
 #include "components/db/SqliteHandles.h"
+#include "components/db/ZuzOroriDBChecksum.h"
 #include "components/db/ZuzOroriDBData.h"
 #include "components/db/ZuzOroriDBSchema.h"
 #include "components/db/ZuzOroriDBStatus.h"
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -71,11 +73,13 @@ private:
         if (long st = SingleInt("PRAGMA user_version", version); st != zdb::kOk) {
             return st;
         }
-        if (version != zdbschema::kSchemaVersion) {
+        if (version < zdbschema::kOldestSchemaVersion || version > zdbschema::kSchemaVersion) {
             return Invalid("The file's schema version " + std::to_string(version) +
-                           " is not known (this program reads version " +
+                           " is not known (this program reads versions " +
+                           std::to_string(zdbschema::kOldestSchemaVersion) + " to " +
                            std::to_string(zdbschema::kSchemaVersion) + ").");
         }
+        m_version = static_cast<int>(version);
         // quick_check verifies every page and record of the tables; the
         // schema carries no indexes, so it misses nothing integrity_check sees.
         CSqliteStatement check(m_db, "PRAGMA quick_check(1)");
@@ -92,16 +96,25 @@ private:
         return zdb::kOk;
     }
 
-    // Runs `sql` and calls `row` for each result row; `row` returns an empty
-    // string to go on or the reason the file is not valid.
-    template <class Row> long Each(const char* sql, Row row) {
+    long NotOurTables(int status, const std::string& why) {
+        return Fail(ReadFailure(status),
+                    "The file's tables are not those of a net-properties database: " + why);
+    }
+
+    // Runs `sql`, which selects every column of `table` in table order, and
+    // calls `row` for each result row after adding its values to the table's
+    // checksum; `row` returns an empty string to go on or the reason the file
+    // is not valid.
+    template <class Row> long Each(zdbchecksum::Table table, const char* sql, Row row) {
         CSqliteStatement st(m_db, sql);
         if (!st.Ok()) {
-            return Fail(ReadFailure(st.PrepareStatus()),
-                        std::string("The file's tables are not those of a net-properties "
-                                    "database: ") +
-                            sqlite3_errmsg(m_db));
+            return NotOurTables(st.PrepareStatus(), sqlite3_errmsg(m_db));
         }
+        const std::string_view kinds = zdbchecksum::kColumnKinds[table];
+        if (st.ColumnCount() != static_cast<int>(kinds.size())) {
+            return NotOurTables(SQLITE_ERROR, "a table has other columns.");
+        }
+        zdbchecksum::CHash& hash = m_sum.Of(table);
         for (;;) {
             int rc = st.Step();
             if (rc == SQLITE_DONE) {
@@ -110,6 +123,7 @@ private:
             if (rc != SQLITE_ROW) {
                 return Fail(ReadFailure(rc), sqlite3_errmsg(m_db));
             }
+            zdbchecksum::HashRow(st, kinds, hash);
             if (std::string why = row(st); !why.empty()) {
                 return Invalid(why);
             }
@@ -120,7 +134,8 @@ private:
 
     long ReadAll() {
         int settingsRows = 0;
-        long st = Each("SELECT base_unit,tolerance_time,tolerance_time_unit,tolerance_distance "
+        long st = Each(zdbchecksum::kSettings,
+                       "SELECT base_unit,tolerance_time,tolerance_time_unit,tolerance_distance "
                        "FROM settings",
                        [&](CSqliteStatement& s) -> std::string {
                            if (++settingsRows > 1) {
@@ -160,59 +175,62 @@ private:
             m_data.nets.reserve(static_cast<std::size_t>(highest));
             m_data.idByName.reserve(static_cast<std::size_t>(highest));
         }
-        return Each(zdbschema::kSelectNets, [&](CSqliteStatement& s) -> std::string {
-            const long expected = static_cast<long>(m_data.nets.size()) + 1;
-            if (s.Int(0) != expected) {
-                return "Net ids are not numbered 1, 2, ... (found " + std::to_string(s.Int(0)) +
-                       ").";
-            }
-            ZdbNet n;
-            n.name = s.Text(1);
-            if (n.name.empty()) {
-                return "Net " + std::to_string(expected) + " has no name.";
-            }
-            n.className = s.Text(2);
-            std::int64_t orderType = s.Int(3);
-            if (orderType < 0 || orderType > 2) {
-                return "Net '" + n.name + "' has an unknown order type.";
-            }
-            n.orderType = static_cast<ZdbOrderType>(orderType);
-            n.ordered = s.Int(4) != 0;
-            n.maxLength = static_cast<std::int32_t>(s.Int(5));
-            n.maxLengthUnit = static_cast<int>(s.Int(6));
-            n.maxDelay = s.Real(7);
-            n.maxDelayUnit = static_cast<int>(s.Int(8));
-            n.percentManhattan = s.Real(9);
-            n.maxCrosstalk = s.Real(10);
-            n.crosstalkNotation = static_cast<int>(s.Int(11));
-            n.parallelFactor = s.Real(12);
-            n.maxStub = static_cast<std::int32_t>(s.Int(13));
-            n.maxStubUnit = static_cast<int>(s.Int(14));
-            n.maxVias = static_cast<long>(s.Int(15));
-            n.supplyVoltage = s.Real(16);
-            n.supplyNotation = static_cast<int>(s.Int(17));
-            n.jumpers = s.Int(18) != 0;
-            if (!IsDesignUnit(n.maxLengthUnit) || !IsDesignUnit(n.maxStubUnit)) {
-                return "Net '" + n.name + "' has an unknown length unit.";
-            }
-            if (!m_data.idByName.emplace(n.name, expected).second) {
-                return "The net name '" + n.name + "' occurs twice.";
-            }
-            m_data.nets.push_back(std::move(n));
-            return {};
-        });
+        return Each(zdbchecksum::kNets, zdbschema::kSelectNets,
+                    [&](CSqliteStatement& s) -> std::string {
+                        const long expected = static_cast<long>(m_data.nets.size()) + 1;
+                        if (s.Int(0) != expected) {
+                            return "Net ids are not numbered 1, 2, ... (found " +
+                                   std::to_string(s.Int(0)) + ").";
+                        }
+                        ZdbNet n;
+                        n.name = s.Text(1);
+                        if (n.name.empty()) {
+                            return "Net " + std::to_string(expected) + " has no name.";
+                        }
+                        n.className = s.Text(2);
+                        std::int64_t orderType = s.Int(3);
+                        if (orderType < 0 || orderType > 2) {
+                            return "Net '" + n.name + "' has an unknown order type.";
+                        }
+                        n.orderType = static_cast<ZdbOrderType>(orderType);
+                        n.ordered = s.Int(4) != 0;
+                        n.maxLength = static_cast<std::int32_t>(s.Int(5));
+                        n.maxLengthUnit = static_cast<int>(s.Int(6));
+                        n.maxDelay = s.Real(7);
+                        n.maxDelayUnit = static_cast<int>(s.Int(8));
+                        n.percentManhattan = s.Real(9);
+                        n.maxCrosstalk = s.Real(10);
+                        n.crosstalkNotation = static_cast<int>(s.Int(11));
+                        n.parallelFactor = s.Real(12);
+                        n.maxStub = static_cast<std::int32_t>(s.Int(13));
+                        n.maxStubUnit = static_cast<int>(s.Int(14));
+                        n.maxVias = static_cast<long>(s.Int(15));
+                        n.supplyVoltage = s.Real(16);
+                        n.supplyNotation = static_cast<int>(s.Int(17));
+                        n.jumpers = s.Int(18) != 0;
+                        if (!IsDesignUnit(n.maxLengthUnit) || !IsDesignUnit(n.maxStubUnit)) {
+                            return "Net '" + n.name + "' has an unknown length unit.";
+                        }
+                        if (!m_data.idByName.emplace(n.name, expected).second) {
+                            return "The net name '" + n.name + "' occurs twice.";
+                        }
+                        m_data.nets.push_back(std::move(n));
+                        return {};
+                    });
     }
 
     long ReadPins() {
-        return Each(zdbschema::kSelectPins, [&](CSqliteStatement& s) -> std::string {
-            ZdbNet* net = m_data.Net(static_cast<long>(s.Int(0)));
-            if (net == nullptr) {
-                return "A pin belongs to the unknown net " + std::to_string(s.Int(0)) + ".";
-            }
-            net->pins.push_back(ZdbPin{s.Text(1), s.Text(2), s.Text(3), s.Text(6),
-                                       static_cast<long>(s.Int(4)), static_cast<long>(s.Int(5))});
-            return {};
-        });
+        return Each(
+            zdbchecksum::kPins, zdbschema::kSelectPins, [&](CSqliteStatement& s) -> std::string {
+                ZdbNet* net = m_data.Net(static_cast<long>(s.Int(0)));
+                if (net == nullptr) {
+                    return "A pin belongs to the unknown net " + std::to_string(s.Int(0)) + ".";
+                }
+                net->pins.push_back(ZdbPin{s.Text(1), s.Text(2), s.Text(3), s.Text(6),
+                                           static_cast<long>(s.Int(4)),
+                                           static_cast<long>(s.Int(5))});
+                return {};
+            });
     }
 
     // A member net id of a pair or group: 0 (pairs only) or a known net.
@@ -236,30 +254,31 @@ private:
     }
 
     long ReadPairs() {
-        return Each("SELECT number,net1,net2 FROM diff_pairs ORDER BY number",
-                    [&](CSqliteStatement& s) -> std::string {
-                        long number = static_cast<long>(s.Int(0));
-                        ZdbPair p{static_cast<long>(s.Int(1)), static_cast<long>(s.Int(2))};
-                        if (number <= 0) {
-                            return "A differential pair has the number " + std::to_string(number) +
-                                   ".";
-                        }
-                        if (p.net1 == 0 && p.net2 == 0) {
-                            return {}; // an empty pair means nothing; drop it
-                        }
-                        for (std::int64_t id : {p.net1, p.net2}) {
-                            if (std::string why = Member(id, number, true); !why.empty()) {
-                                return why;
-                            }
-                        }
-                        m_data.pairs.emplace(number, p);
-                        return {};
-                    });
+        return Each(
+            zdbchecksum::kDiffPairs, "SELECT number,net1,net2 FROM diff_pairs ORDER BY number",
+            [&](CSqliteStatement& s) -> std::string {
+                long number = static_cast<long>(s.Int(0));
+                ZdbPair p{static_cast<long>(s.Int(1)), static_cast<long>(s.Int(2))};
+                if (number <= 0) {
+                    return "A differential pair has the number " + std::to_string(number) + ".";
+                }
+                if (p.net1 == 0 && p.net2 == 0) {
+                    return {}; // an empty pair means nothing; drop it
+                }
+                for (std::int64_t id : {p.net1, p.net2}) {
+                    if (std::string why = Member(id, number, true); !why.empty()) {
+                        return why;
+                    }
+                }
+                m_data.pairs.emplace(number, p);
+                return {};
+            });
     }
 
     long ReadGroups() {
         long st =
-            Each("SELECT number,length_tolerance,length_unit,delay_tolerance,delay_unit "
+            Each(zdbchecksum::kMatchedGroups,
+                 "SELECT number,length_tolerance,length_unit,delay_tolerance,delay_unit "
                  "FROM matched_groups ORDER BY number",
                  [&](CSqliteStatement& s) -> std::string {
                      long number = static_cast<long>(s.Int(0));
@@ -277,7 +296,8 @@ private:
         if (st != zdb::kOk) {
             return st;
         }
-        st = Each("SELECT number,net_id FROM matched_members ORDER BY rowid",
+        st = Each(zdbchecksum::kMatchedMembers,
+                  "SELECT number,net_id FROM matched_members ORDER BY rowid",
                   [&](CSqliteStatement& s) -> std::string {
                       long number = static_cast<long>(s.Int(0));
                       auto it = m_data.groups.find(number);
@@ -299,7 +319,8 @@ private:
     }
 
     long ReadRest() {
-        long st = Each("SELECT layer,gap,length,unit FROM parallel_rules ORDER BY rowid",
+        long st = Each(zdbchecksum::kParallelRules,
+                       "SELECT layer,gap,length,unit FROM parallel_rules ORDER BY rowid",
                        [&](CSqliteStatement& s) -> std::string {
                            CZuzOroriDBParallelRule r{static_cast<std::int32_t>(s.Int(1)),
                                                      static_cast<std::int32_t>(s.Int(2)),
@@ -318,7 +339,7 @@ private:
         if (st != zdb::kOk) {
             return st;
         }
-        st = Each("SELECT name,value FROM variables ORDER BY rowid",
+        st = Each(zdbchecksum::kVariables, "SELECT name,value FROM variables ORDER BY rowid",
                   [&](CSqliteStatement& s) -> std::string {
                       std::string name = s.Text(0);
                       if (name.empty() || !m_data.variables.emplace(name, s.Text(1)).second) {
@@ -329,17 +350,274 @@ private:
         if (st != zdb::kOk) {
             return st;
         }
-        return Each("SELECT net,col,text FROM formula_cells ORDER BY rowid",
-                    [&](CSqliteStatement& s) -> std::string {
-                        m_data.formulaCells.push_back(
-                            CFormulaCell{s.Text(0), static_cast<long>(s.Int(1)), s.Text(2)});
-                        return {};
-                    });
+        if (m_version == 1) {
+            return ReadVersion1Cells();
+        }
+        if ((st = ReadFormulaEngine()) != zdb::kOk) {
+            return st;
+        }
+        return CheckChecksum();
+    }
+
+    // Version 1 kept the dialog's formula cells by net name and grid column,
+    // the variables row under the name "". The variables have records of
+    // their own; the cells of the nets become the engine's, each custom,
+    // ordered net getting the pin entries its pins give (in the order of the
+    // database, as the Net Order grid lists them at first).
+    long ReadVersion1Cells() {
+        std::int64_t newTables = 0;
+        if (long st = SingleInt("SELECT count(*) FROM sqlite_master WHERE name IN "
+                                "('content_checksum','fdb_net_order','fdb_pin_entries')",
+                                newTables);
+            st != zdb::kOk) {
+            return st;
+        }
+        if (newTables != 0) {
+            return Invalid("A version-1 file holds tables of a later version.");
+        }
+        struct CV1Cell {
+            std::string net;
+            long column;
+            std::string text;
+        };
+        std::vector<CV1Cell> cells;
+        long st = Each(
+            zdbchecksum::kFormulaCells, "SELECT net,col,text FROM formula_cells ORDER BY rowid",
+            [&](CSqliteStatement& s) -> std::string {
+                std::string net = s.Text(0);
+                const std::int64_t column = s.Int(1);
+                std::string text = s.Text(2);
+                // What the engine cannot hold was never a cell of it.
+                if (!net.empty() && column >= 1 && column <= zdbformula::kMaxColumn &&
+                    zdbformula::CheckText("", net).empty() &&
+                    zdbformula::CheckText("", text).empty()) {
+                    cells.push_back({std::move(net), static_cast<long>(column), std::move(text)});
+                }
+                return {};
+            });
+        if (st != zdb::kOk) {
+            return st;
+        }
+        // A later cell of the same place replaced an earlier one.
+        std::stable_sort(cells.begin(), cells.end(), [](const CV1Cell& a, const CV1Cell& b) {
+            return a.net != b.net ? a.net < b.net : a.column < b.column;
+        });
+        CFormulaEngineRows& rows = m_data.formulaEngine;
+        std::vector<std::pair<std::string, std::vector<std::string>>> entries;
+        for (const ZdbNet& net : m_data.nets) {
+            if (net.orderType != ZdbOrderType::Force || !net.ordered ||
+                !zdbformula::CheckText("", net.name).empty()) {
+                continue;
+            }
+            std::vector<zdbformula::COrderedPin> pins;
+            pins.reserve(net.pins.size());
+            for (const ZdbPin& p : net.pins) {
+                pins.push_back({p.type, p.ref, p.pin, p.order, p.fromOrder});
+            }
+            std::vector<std::string> pinEntries = zdbformula::PinEntries(pins);
+            if (pinEntries.empty() ||
+                std::any_of(pinEntries.begin(), pinEntries.end(), [](const std::string& e) {
+                    return !zdbformula::CheckText("", e).empty();
+                })) {
+                continue;
+            }
+            rows.netOrder.push_back(net.name);
+            entries.emplace_back(net.name, std::move(pinEntries));
+        }
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto cell = cells.begin();
+        auto entry = entries.begin();
+        while (cell != cells.end() || entry != entries.end()) {
+            CFormulaEngineNet net;
+            if (entry != entries.end() && (cell == cells.end() || entry->first <= cell->net)) {
+                net.name = entry->first;
+                net.pinEntries = std::move(entry->second);
+                ++entry;
+            } else {
+                net.name = cell->net;
+            }
+            for (; cell != cells.end() && cell->net == net.name; ++cell) {
+                if (!net.cells.empty() && net.cells.back().column == cell->column) {
+                    net.cells.back().text = std::move(cell->text);
+                } else {
+                    net.cells.push_back({cell->column, std::move(cell->text)});
+                }
+            }
+            rows.nets.push_back(std::move(net));
+        }
+        return zdb::kOk;
+    }
+
+    // The engine's rows of version 2: the net order, each net's pin entries
+    // and the cells that hold a text, nets in byte order of their names.
+    long ReadFormulaEngine() {
+        CFormulaEngineRows& rows = m_data.formulaEngine;
+        long st = Each(zdbchecksum::kFormulaNetOrder,
+                       "SELECT number,name FROM fdb_net_order ORDER BY number",
+                       [&](CSqliteStatement& s) -> std::string {
+                           if (s.Int(0) != static_cast<std::int64_t>(rows.netOrder.size()) + 1) {
+                               return "The formula net order is not numbered 1, 2, ... (found " +
+                                      std::to_string(s.Int(0)) + ").";
+                           }
+                           rows.netOrder.push_back(s.Text(1));
+                           return {};
+                       });
+        if (st != zdb::kOk) {
+            return st;
+        }
+        std::vector<CFormulaEngineNet> withEntries;
+        st = Each(zdbchecksum::kFormulaPinEntries,
+                  "SELECT net,position,entry FROM fdb_pin_entries ORDER BY rowid",
+                  [&](CSqliteStatement& s) -> std::string {
+                      std::string net = s.Text(0);
+                      const std::int64_t position = s.Int(1);
+                      if (withEntries.empty() || withEntries.back().name != net) {
+                          if (!withEntries.empty() && !(withEntries.back().name < net)) {
+                              return "The pin entries of the formula net '" + net +
+                                     "' are out of name order or split.";
+                          }
+                          withEntries.push_back({std::move(net), {}, {}});
+                      }
+                      CFormulaEngineNet& n = withEntries.back();
+                      if (position != static_cast<std::int64_t>(n.pinEntries.size()) + 1) {
+                          return "The pin entries of the formula net '" + n.name +
+                                 "' are not numbered 1, 2, ...";
+                      }
+                      n.pinEntries.push_back(s.Text(2));
+                      return {};
+                  });
+        if (st != zdb::kOk) {
+            return st;
+        }
+        std::vector<CFormulaEngineNet> withCells;
+        st = Each(
+            zdbchecksum::kFormulaCells, "SELECT net,col,text FROM formula_cells ORDER BY rowid",
+            [&](CSqliteStatement& s) -> std::string {
+                std::string net = s.Text(0);
+                if (withCells.empty() || withCells.back().name != net) {
+                    if (!withCells.empty() && !(withCells.back().name < net)) {
+                        return "The cells of the formula net '" + net +
+                               "' are out of name order or split.";
+                    }
+                    withCells.push_back({std::move(net), {}, {}});
+                }
+                withCells.back().cells.push_back({static_cast<long>(std::clamp<std::int64_t>(
+                                                      s.Int(1), -1, zdbformula::kMaxColumn + 1)),
+                                                  s.Text(2)});
+                return {};
+            });
+        if (st != zdb::kOk) {
+            return st;
+        }
+        auto a = withEntries.begin();
+        auto b = withCells.begin();
+        while (a != withEntries.end() || b != withCells.end()) {
+            if (b == withCells.end() || (a != withEntries.end() && a->name < b->name)) {
+                rows.nets.push_back(std::move(*a++));
+            } else if (a == withEntries.end() || b->name < a->name) {
+                rows.nets.push_back(std::move(*b++));
+            } else {
+                a->cells = std::move(b->cells);
+                rows.nets.push_back(std::move(*a++));
+                ++b;
+            }
+        }
+        if (std::string why = zdbformula::CheckRows(rows); !why.empty()) {
+            return Invalid(why);
+        }
+        return zdb::kOk;
+    }
+
+    long CheckChecksum() {
+        int found = 0;
+        std::string algorithm, value;
+        CSqliteStatement st(m_db, "SELECT algorithm,value FROM content_checksum");
+        if (!st.Ok()) {
+            return NotOurTables(st.PrepareStatus(), sqlite3_errmsg(m_db));
+        }
+        for (int rc; (rc = st.Step()) != SQLITE_DONE;) {
+            if (rc != SQLITE_ROW) {
+                return Fail(ReadFailure(rc), sqlite3_errmsg(m_db));
+            }
+            ++found;
+            algorithm = st.Text(0);
+            value = st.Text(1);
+        }
+        if (found != 1) {
+            return Invalid("The file holds " + std::to_string(found) +
+                           " content checksums instead of one.");
+        }
+        if (algorithm != zdbchecksum::kAlgorithm) {
+            return Invalid("The file's content checksum is of the unknown kind '" + algorithm +
+                           "'.");
+        }
+        if (value != m_sum.Text()) {
+            return Invalid("The content does not match its checksum: the file is damaged.");
+        }
+        return zdb::kOk;
     }
 
     sqlite3* m_db;
     ZdbData& m_data;
     std::string& m_error;
+    int m_version = 0;
+    zdbchecksum::CContentChecksum m_sum;
+};
+
+// An INSERT whose bound values also go into its table's checksum, as Load
+// will read them back. Values are bound in column order; each row ends with
+// Done.
+class CInsert {
+public:
+    CInsert(sqlite3* db, const char* sql, zdbchecksum::CContentChecksum& sum,
+            zdbchecksum::Table table)
+        : m_st(db, sql), m_hash(sum.Of(table)), m_kinds(zdbchecksum::kColumnKinds[table]) {}
+
+    bool Ok() const { return m_st.Ok(); }
+    void Bind(int i, std::int64_t v) {
+        m_st.Bind(i, v);
+        if (Kind(i) == 'R') {
+            m_hash.Real(static_cast<double>(v));
+        } else {
+            m_hash.Int(v);
+        }
+    }
+    void Bind(int i, int v) { Bind(i, static_cast<std::int64_t>(v)); }
+    void Bind(int i, bool v) { Bind(i, static_cast<std::int64_t>(v ? 1 : 0)); }
+    void Bind(int i, double v) {
+        m_st.Bind(i, v);
+        m_badBind |= Kind(i) != 'R';
+        m_hash.Real(v);
+    }
+    void Bind(int i, std::string_view v) {
+        m_st.Bind(i, v);
+        m_badBind |= Kind(i) != 'T';
+        m_hash.Text(v);
+    }
+    // Inserts the row; false when SQLite refused it or the values were not
+    // bound one per column in column order (the checksum would not match).
+    bool Done() {
+        const bool ok = m_st.Step() == SQLITE_DONE && !m_badBind &&
+                        m_next == static_cast<int>(m_kinds.size()) + 1;
+        m_st.Reset();
+        m_hash.EndRow();
+        m_next = 1;
+        return ok;
+    }
+
+private:
+    char Kind(int i) {
+        m_badBind |= i != m_next;
+        ++m_next;
+        return i >= 1 && i <= static_cast<int>(m_kinds.size()) ? m_kinds[i - 1] : '?';
+    }
+
+    CSqliteStatement m_st;
+    zdbchecksum::CHash& m_hash;
+    std::string_view m_kinds;
+    int m_next = 1;
+    bool m_badBind = false;
 };
 
 class CWriter {
@@ -364,16 +642,14 @@ private:
     bool Exec(const char* sql) {
         return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
-    static bool Done(CSqliteStatement& st) {
-        bool ok = st.Step() == SQLITE_DONE;
-        st.Reset();
-        return ok;
+    CInsert Insert(zdbchecksum::Table table, const char* sql) {
+        return CInsert(m_db, sql, m_sum, table);
     }
 
     bool WriteAll() {
         const ZdbData& d = m_data;
         {
-            CSqliteStatement st(m_db, "INSERT INTO settings VALUES(?,?,?,?)");
+            CInsert st = Insert(zdbchecksum::kSettings, "INSERT INTO settings VALUES(?,?,?,?)");
             if (!st.Ok()) {
                 return false;
             }
@@ -381,12 +657,12 @@ private:
             st.Bind(2, d.toleranceTime);
             st.Bind(3, d.toleranceTimeUnit);
             st.Bind(4, static_cast<std::int64_t>(d.toleranceDistance));
-            if (!Done(st)) {
+            if (!st.Done()) {
                 return false;
             }
         }
-        CSqliteStatement net(m_db, zdbschema::kInsertNet);
-        CSqliteStatement pin(m_db, zdbschema::kInsertPin);
+        CInsert net = Insert(zdbchecksum::kNets, zdbschema::kInsertNet);
+        CInsert pin = Insert(zdbchecksum::kPins, zdbschema::kInsertPin);
         if (!net.Ok() || !pin.Ok()) {
             return false;
         }
@@ -412,7 +688,7 @@ private:
             net.Bind(17, n.supplyVoltage);
             net.Bind(18, n.supplyNotation);
             net.Bind(19, n.jumpers);
-            if (!Done(net)) {
+            if (!net.Done()) {
                 return false;
             }
             for (const ZdbPin& p : n.pins) {
@@ -423,7 +699,7 @@ private:
                 pin.Bind(5, p.order);
                 pin.Bind(6, p.fromOrder);
                 pin.Bind(7, std::string_view(p.formula));
-                if (!Done(pin)) {
+                if (!pin.Done()) {
                     return false;
                 }
             }
@@ -432,9 +708,11 @@ private:
     }
 
     bool WritePairsAndGroups() {
-        CSqliteStatement pair(m_db, "INSERT INTO diff_pairs VALUES(?,?,?)");
-        CSqliteStatement group(m_db, "INSERT INTO matched_groups VALUES(?,?,?,?,?)");
-        CSqliteStatement member(m_db, "INSERT INTO matched_members VALUES(?,?)");
+        CInsert pair = Insert(zdbchecksum::kDiffPairs, "INSERT INTO diff_pairs VALUES(?,?,?)");
+        CInsert group =
+            Insert(zdbchecksum::kMatchedGroups, "INSERT INTO matched_groups VALUES(?,?,?,?,?)");
+        CInsert member =
+            Insert(zdbchecksum::kMatchedMembers, "INSERT INTO matched_members VALUES(?,?)");
         if (!pair.Ok() || !group.Ok() || !member.Ok()) {
             return false;
         }
@@ -442,7 +720,7 @@ private:
             pair.Bind(1, number);
             pair.Bind(2, p.net1);
             pair.Bind(3, p.net2);
-            if (!Done(pair)) {
+            if (!pair.Done()) {
                 return false;
             }
         }
@@ -452,13 +730,13 @@ private:
             group.Bind(3, g.lengthUnit);
             group.Bind(4, g.delayTolerance);
             group.Bind(5, g.delayUnit);
-            if (!Done(group)) {
+            if (!group.Done()) {
                 return false;
             }
             for (long id : g.members) {
                 member.Bind(1, number);
                 member.Bind(2, id);
-                if (!Done(member)) {
+                if (!member.Done()) {
                     return false;
                 }
             }
@@ -467,9 +745,11 @@ private:
     }
 
     bool WriteRest() {
-        CSqliteStatement rule(m_db, "INSERT INTO parallel_rules VALUES(?,?,?,?)");
-        CSqliteStatement var(m_db, "INSERT INTO variables VALUES(?,?)");
-        CSqliteStatement cell(m_db, "INSERT INTO formula_cells VALUES(?,?,?)");
+        CInsert rule =
+            Insert(zdbchecksum::kParallelRules, "INSERT INTO parallel_rules VALUES(?,?,?,?)");
+        CInsert var = Insert(zdbchecksum::kVariables, "INSERT INTO variables VALUES(?,?)");
+        CInsert cell =
+            Insert(zdbchecksum::kFormulaCells, "INSERT INTO formula_cells VALUES(?,?,?)");
         if (!rule.Ok() || !var.Ok() || !cell.Ok()) {
             return false;
         }
@@ -479,7 +759,7 @@ private:
                 rule.Bind(2, static_cast<std::int64_t>(r.gap));
                 rule.Bind(3, static_cast<std::int64_t>(r.length));
                 rule.Bind(4, r.designUnit);
-                if (!Done(rule)) {
+                if (!rule.Done()) {
                     return false;
                 }
             }
@@ -487,23 +767,68 @@ private:
         for (const auto& [name, value] : m_data.variables) {
             var.Bind(1, std::string_view(name));
             var.Bind(2, std::string_view(value));
-            if (!Done(var)) {
+            if (!var.Done()) {
                 return false;
             }
         }
-        for (const CFormulaCell& c : m_data.formulaCells) {
-            cell.Bind(1, std::string_view(c.net));
-            cell.Bind(2, c.column);
-            cell.Bind(3, std::string_view(c.text));
-            if (!Done(cell)) {
+        const CFormulaEngineRows& engine = m_data.formulaEngine;
+        for (const CFormulaEngineNet& n : engine.nets) {
+            for (const CFormulaEngineCell& c : n.cells) {
+                cell.Bind(1, std::string_view(n.name));
+                cell.Bind(2, static_cast<std::int64_t>(c.column));
+                cell.Bind(3, std::string_view(c.text));
+                if (!cell.Done()) {
+                    return false;
+                }
+            }
+        }
+        return WriteFormulaEngine() && WriteChecksum();
+    }
+
+    bool WriteFormulaEngine() {
+        const CFormulaEngineRows& engine = m_data.formulaEngine;
+        CInsert order =
+            Insert(zdbchecksum::kFormulaNetOrder, "INSERT INTO fdb_net_order VALUES(?,?)");
+        CInsert entry =
+            Insert(zdbchecksum::kFormulaPinEntries, "INSERT INTO fdb_pin_entries VALUES(?,?,?)");
+        if (!order.Ok() || !entry.Ok()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < engine.netOrder.size(); ++i) {
+            order.Bind(1, static_cast<std::int64_t>(i + 1));
+            order.Bind(2, std::string_view(engine.netOrder[i]));
+            if (!order.Done()) {
                 return false;
+            }
+        }
+        for (const CFormulaEngineNet& n : engine.nets) {
+            for (std::size_t i = 0; i < n.pinEntries.size(); ++i) {
+                entry.Bind(1, std::string_view(n.name));
+                entry.Bind(2, static_cast<std::int64_t>(i + 1));
+                entry.Bind(3, std::string_view(n.pinEntries[i]));
+                if (!entry.Done()) {
+                    return false;
+                }
             }
         }
         return true;
     }
 
+    // The checksum of everything written before it.
+    bool WriteChecksum() {
+        CSqliteStatement sum(m_db, "INSERT INTO content_checksum VALUES(?,?)");
+        if (!sum.Ok()) {
+            return false;
+        }
+        const std::string text = m_sum.Text();
+        sum.Bind(1, std::string_view(zdbchecksum::kAlgorithm));
+        sum.Bind(2, std::string_view(text));
+        return sum.Step() == SQLITE_DONE;
+    }
+
     sqlite3* m_db;
     const ZdbData& m_data;
+    zdbchecksum::CContentChecksum m_sum;
 };
 
 } // namespace
@@ -562,34 +887,56 @@ long Decode(std::string& bytes, ZdbData& data, std::string& error) {
     return status;
 }
 
+long Encode(const ZdbData& data, std::string& bytes, std::string& error) {
+    CSqliteDb db;
+    if (db.OpenMemory() != SQLITE_OK) {
+        error = "Could not build the database: " + db.Error();
+        return zdb::kWriteFailed;
+    }
+    if (!CWriter(db.Get(), data).Run(error)) {
+        return zdb::kWriteFailed;
+    }
+    sqlite3_int64 size = 0;
+    unsigned char* serialized = sqlite3_serialize(db.Get(), "main", &size, 0);
+    if (serialized == nullptr) {
+        error = "Could not build the database: out of memory.";
+        return zdb::kWriteFailed;
+    }
+    bytes.assign(reinterpret_cast<const char*>(serialized), static_cast<std::size_t>(size));
+    sqlite3_free(serialized);
+    return zdb::kOk;
+}
+
 long Write(const std::string& path, const ZdbData& data, std::string& error) {
     const std::string native = platform::NativePath(path);
-    sqlite3_int64 size = 0;
-    unsigned char* bytes = nullptr;
-    {
-        CSqliteDb db;
-        if (db.OpenMemory() != SQLITE_OK) {
-            error = "Could not build the database: " + db.Error();
-            return zdb::kWriteFailed;
-        }
-        if (!CWriter(db.Get(), data).Run(error)) {
-            return zdb::kWriteFailed;
-        }
-        bytes = sqlite3_serialize(db.Get(), "main", &size, 0);
-        if (bytes == nullptr) {
-            error = "Could not build the database: out of memory.";
-            return zdb::kWriteFailed;
-        }
-    } // the connection is closed before the file is touched
-    auto st =
-        platform::WriteFileAtomic(native, std::string_view(reinterpret_cast<const char*>(bytes),
-                                                           static_cast<std::size_t>(size)));
-    sqlite3_free(bytes);
-    if (!st) {
+    std::string bytes;
+    // The connection is closed before the file is touched.
+    if (long st = Encode(data, bytes, error); st != zdb::kOk) {
+        return st;
+    }
+    if (auto st = platform::WriteFileAtomic(native, bytes); !st) {
         error = "Could not save " + native + ": " + st.error;
         return zdb::kWriteFailed;
     }
     return zdb::kOk;
+}
+
+std::string ContentChecksum(sqlite3* db) {
+    zdbchecksum::CContentChecksum sum;
+    for (int t = 0; t < zdbchecksum::kTableCount; ++t) {
+        const auto table = static_cast<zdbchecksum::Table>(t);
+        const std::string_view kinds = zdbchecksum::kColumnKinds[table];
+        const std::string sql =
+            std::string("SELECT * FROM ") + zdbchecksum::kTableNames[table] + " ORDER BY rowid";
+        CSqliteStatement st(db, sql.c_str());
+        if (!st.Ok() || st.ColumnCount() != static_cast<int>(kinds.size())) {
+            continue;
+        }
+        while (st.Step() == SQLITE_ROW) {
+            zdbchecksum::HashRow(st, kinds, sum.Of(table));
+        }
+    }
+    return sum.Text();
 }
 
 } // namespace zdbfile

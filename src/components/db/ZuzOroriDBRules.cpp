@@ -1,5 +1,4 @@
-// Parallelism rules, formula variables, default tolerances and the formula
-// engine's stored cells.
+// Parallelism rules, formula variables and default tolerances.
 #include "components/db/ZuzOroriDB.h"
 #include "components/db/ZuzOroriDBData.h"
 
@@ -165,30 +164,5 @@ long CZuzOroriDB::SetDelayFormulaToleranceDistInUnits(std::int32_t count) {
         return zdb::kUnexpected;
     }
     m_data->toleranceDistance = count;
-    return zdb::kOk;
-}
-
-// ---- Formula engine data
-
-long CZuzOroriDB::LoadFdb(FormulaDB engine, int& cellCount) {
-    if (!m_data) {
-        return zdb::kUnexpected;
-    }
-    if (engine == nullptr) {
-        return zdb::kInvalidArg;
-    }
-    engine->cells = m_data->formulaCells;
-    cellCount = static_cast<int>(engine->cells.size());
-    return zdb::kOk;
-}
-
-long CZuzOroriDB::SaveFdb(FormulaDB engine) {
-    if (!m_data) {
-        return zdb::kUnexpected;
-    }
-    if (engine == nullptr) {
-        return zdb::kInvalidArg;
-    }
-    m_data->formulaCells = engine->cells;
     return zdb::kOk;
 }

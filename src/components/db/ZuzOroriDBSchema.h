@@ -5,8 +5,11 @@ namespace zdbschema {
 
 // PRAGMA application_id: "ZNPR". Files with another id are not ours.
 inline constexpr int kApplicationId = 0x5A4E5052;
-// PRAGMA user_version: the schema version this code reads and writes.
-inline constexpr int kSchemaVersion = 1;
+// PRAGMA user_version: the schema version this code writes. Version 1 (no
+// checksum; formula cells keyed by net name and grid column, no pin entries)
+// is still read.
+inline constexpr int kSchemaVersion = 2;
+inline constexpr int kOldestSchemaVersion = 1;
 
 inline constexpr const char* kCreateTables = R"sql(
 CREATE TABLE settings(
@@ -67,6 +70,16 @@ CREATE TABLE formula_cells(
   net TEXT NOT NULL,
   col INTEGER NOT NULL,
   text TEXT NOT NULL);
+CREATE TABLE fdb_net_order(
+  number INTEGER PRIMARY KEY,
+  name TEXT NOT NULL);
+CREATE TABLE fdb_pin_entries(
+  net TEXT NOT NULL,
+  position INTEGER NOT NULL,
+  entry TEXT NOT NULL);
+CREATE TABLE content_checksum(
+  algorithm TEXT NOT NULL,
+  value TEXT NOT NULL);
 )sql";
 
 inline constexpr const char* kInsertNet =

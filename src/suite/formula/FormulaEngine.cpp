@@ -120,9 +120,10 @@ void CFormulaEngine::Clear() {
     nextNetCursor = 0;
     knownDirty = true;
     pinIndexDirty = true;
-    pinIndex.clear();
+    pinIndex.Clear(0);
     dirtyNets.clear();
     variableProblems.clear();
+    troubledNets.clear();
     allProblems.clear();
     message = "OK";
     MarkAllDirty();
@@ -158,8 +159,7 @@ bool CFormulaEngine::SetNetOrder(long count, const char* const* names) {
     }
     nextNetCursor = 0;
     knownDirty = true;
-    pinIndexDirty = true;
-    MarkAllDirty();
+    MarkAllDirty(); // the pin index holds unlisted nets too, so it stays
     message = "OK";
     return true;
 }
@@ -283,6 +283,8 @@ bool CFormulaEngine::RenameNet(const char* oldName, const char* newName) {
             return Fail("The formula engine already has a net named " + std::string(newName));
         }
         nets[to->second]->alive = false;
+        nets[to->second]->entries.clear();
+        pinIndexDirty = true;
         byName.erase(to);
     }
     const std::size_t id = from->second;

@@ -4,10 +4,12 @@
 // order, the variables and default tolerances, and the results of the last
 // solve (each pin's window and every problem found).
 #include "suite/formula/FormulaSyntax.h"
+#include "suite/formula/PinIndex.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -59,10 +61,10 @@ struct CNet {
     // Results of the last solve of this net's group.
     std::vector<CWindow> windows;
     std::vector<CProblem> problems;
-    bool lengths = false;                        // the group measures lengths, not times
-    EUnit displayUnit = EUnit::Ns;               // the unit windows and messages use
-    std::vector<std::size_t> refsOut;            // nets this one's formulas name
-    std::unordered_map<std::size_t, int> refsIn; // nets naming this one, with counts
+    bool lengths = false;                            // the group measures lengths, not times
+    EUnit displayUnit = EUnit::Ns;                   // the unit windows and messages use
+    std::vector<std::size_t> refsOut;                // nets this one's formulas name
+    std::vector<std::pair<std::size_t, int>> refsIn; // nets naming this one, with counts
 
     bool HasCells() const;
     bool IsKnown() const { return alive && (number > 0 || hasOrder || HasCells()); }
@@ -90,8 +92,9 @@ struct CFormulaEngine {
     bool allDirty = true;                      // everything needs a solve
     std::unordered_set<std::size_t> dirtyNets; // nets whose formulas changed
     bool pinIndexDirty = true;
-    std::unordered_map<std::string, std::pair<std::size_t, long>> pinIndex; // pin -> net id, column
+    formula::CPinIndex pinIndex; // pins of the listed nets
     std::vector<std::string> variableProblems;
+    std::set<std::size_t> troubledNets;   // nets with problems in the last solve
     std::vector<std::string> allProblems; // every problem of the last solve, in order
     bool solved = false;
 

@@ -585,6 +585,33 @@ private:
     int m_depth = 0;
 };
 
+// The first number with a unit or variable in text order.
+bool FindLead(const CExpr* expr, CFormula& f) {
+    if (!expr) {
+        return false;
+    }
+    if (expr->op == CExpr::EOp::Number && expr->unit != EUnit::None) {
+        f.leadUnit = expr->unit;
+        return true;
+    }
+    if (expr->op == CExpr::EOp::Variable) {
+        f.leadVariable = expr->variable;
+        return true;
+    }
+    return FindLead(expr->left.get(), f) || FindLead(expr->right.get(), f);
+}
+
+void SetLead(CFormula& f) {
+    const CExpr* parts[] = {f.value.expr.get(), f.tolerance.get(),
+                            f.hasLower ? f.lower.expr.get() : nullptr,
+                            f.hasUpper ? f.upper.expr.get() : nullptr};
+    for (const CExpr* part : parts) {
+        if (FindLead(part, f)) {
+            return;
+        }
+    }
+}
+
 } // namespace
 
 CParseResult ParseFormula(std::string_view text, bool variablesRow, char variableLetter) {
@@ -616,6 +643,7 @@ CParseResult ParseFormula(std::string_view text, bool variablesRow, char variabl
     try {
         CParser parser(text, variablesRow, variableLetter);
         result.formula = parser.Formula();
+        SetLead(*result.formula);
     } catch (const CSyntaxError& error) {
         result.error = error.message;
     }

@@ -65,34 +65,19 @@ struct CValue {
 using CVariableValue = CFormulaEngine::CVariableValue;
 using VariableLookup = std::function<const CVariableValue*(char)>;
 
-// The unit a formula's bare numbers take: its first unit in text order, or
-// that of its first variable.
-EUnit FirstUnit(const CExpr* expr, const VariableLookup& lookup) {
-    if (!expr) {
-        return EUnit::None;
+// The formula's own unit, None when it names none (directly or by a variable).
+EUnit ExplicitUnit(const CFormula& f, const VariableLookup& lookup) {
+    if (f.leadUnit != EUnit::None || !f.leadVariable) {
+        return f.leadUnit;
     }
-    if (expr->op == CExpr::EOp::Number) {
-        return expr->unit;
-    }
-    if (expr->op == CExpr::EOp::Variable) {
-        const CVariableValue* value = lookup(expr->variable);
-        return value && value->state == CVariableValue::EState::Ok ? value->unit : EUnit::None;
-    }
-    const EUnit left = FirstUnit(expr->left.get(), lookup);
-    return left != EUnit::None ? left : FirstUnit(expr->right.get(), lookup);
+    const CVariableValue* value = lookup(f.leadVariable);
+    return value && value->state == CVariableValue::EState::Ok ? value->unit : EUnit::None;
 }
 
+// The unit the formula's bare numbers take: its own, else nanoseconds.
 EUnit FormulaUnit(const CFormula& f, const VariableLookup& lookup) {
-    const CExpr* parts[] = {f.value.expr.get(), f.tolerance.get(),
-                            f.hasLower ? f.lower.expr.get() : nullptr,
-                            f.hasUpper ? f.upper.expr.get() : nullptr};
-    for (const CExpr* part : parts) {
-        const EUnit unit = FirstUnit(part, lookup);
-        if (unit != EUnit::None) {
-            return unit;
-        }
-    }
-    return EUnit::Ns;
+    const EUnit unit = ExplicitUnit(f, lookup);
+    return unit == EUnit::None ? EUnit::Ns : unit;
 }
 
 // Evaluates the constant part of an expression (pins count 0), in base units.
@@ -227,6 +212,10 @@ struct CScratch {
     std::vector<char> queued;
     std::vector<unsigned> visited;
     unsigned visitStamp = 0;
+    std::vector<std::uint32_t> base; // by net id: node of its column 1 in the group solved
+    std::vector<unsigned> member;    // by net id: groupStamp while in the group solved
+    unsigned groupStamp = 0;
+    std::vector<std::uint32_t> fill;
 };
 
 // Shortest paths from node 0 over the edges (backwards when `reverse`).
@@ -241,11 +230,9 @@ long ShortestPaths(CScratch& s, std::uint32_t nodes, bool reverse,
         s.offsets[i + 1] += s.offsets[i];
     }
     s.order.resize(s.edges.size());
-    {
-        std::vector<std::uint32_t> fill(s.offsets.begin(), s.offsets.end() - 1);
-        for (std::uint32_t i = 0; i < s.edges.size(); ++i) {
-            s.order[fill[reverse ? s.edges[i].to : s.edges[i].from]++] = i;
-        }
+    s.fill.assign(s.offsets.begin(), s.offsets.end() - 1);
+    for (std::uint32_t i = 0; i < s.edges.size(); ++i) {
+        s.order[s.fill[reverse ? s.edges[i].to : s.edges[i].from]++] = i;
     }
     dist.assign(nodes, kInfinity);
     s.parent.assign(nodes, 0);
@@ -302,13 +289,18 @@ public:
         m_s.nodeColumn.assign(1, 0);
         m_s.edges.clear();
         m_s.pending.clear();
-        m_base.clear();
+        if (m_s.base.size() < m_engine.nets.size()) {
+            m_s.base.assign(m_engine.nets.size(), 0);
+            m_s.member.assign(m_engine.nets.size(), 0);
+        }
+        ++m_s.groupStamp;
         for (std::size_t id : m_s.groupNets) {
             CNet& net = Net(id);
             net.problems.clear();
             net.windows.assign(net.entries.size(), CWindow());
             net.displayUnit = EUnit::None;
-            m_base[id] = static_cast<std::uint32_t>(m_s.nodeNet.size());
+            m_s.base[id] = static_cast<std::uint32_t>(m_s.nodeNet.size());
+            m_s.member[id] = m_s.groupStamp;
             for (std::size_t c = 0; c < net.entries.size(); ++c) {
                 m_s.nodeNet.push_back(id);
                 m_s.nodeColumn.push_back(static_cast<long>(c + 1));
@@ -352,8 +344,10 @@ private:
     CNet& Net(std::size_t id) { return *m_engine.nets[id]; }
 
     std::uint32_t Node(std::size_t id, long column) const {
-        return m_base.at(id) + static_cast<std::uint32_t>(column - 1);
+        return m_s.base[id] + static_cast<std::uint32_t>(column - 1);
     }
+
+    bool InGroup(std::size_t id) const { return m_s.member[id] == m_s.groupStamp; }
 
     // How a designer names a column: its pin, or the branch point.
     std::string NodeName(std::uint32_t node) {
@@ -430,9 +424,9 @@ private:
         if (!entry.branch) {
             return Node(id, column - 1);
         }
-        const auto found = m_engine.pinIndex.find(entry.pin);
-        if (found != m_engine.pinIndex.end() && found->second.first == id) {
-            return Node(id, found->second.second);
+        const auto* found = m_engine.pinIndex.Find(entry.pin);
+        if (found && found->net == id) {
+            return Node(id, found->column);
         }
         for (long k = column - 1; k >= 1; --k) {
             if (!net.entries[k - 1].branch && net.entries[k - 1].pin == entry.pin) {
@@ -453,24 +447,25 @@ private:
             anchor = 0;
             return true;
         }
-        const auto found = m_engine.pinIndex.find(target.other);
-        if (found == m_engine.pinIndex.end() || !m_base.count(found->second.first)) {
+        const auto* found = m_engine.pinIndex.Find(target.other);
+        if (!found || !InGroup(found->net)) {
             Problem(self, Quoted(self) + " refers to " + target.other +
                               ", which is not a pin of any ordered net");
             return false;
         }
-        anchor = Node(found->second.first, found->second.second);
+        anchor = Node(found->net, found->column);
         return true;
     }
 
     void AddFormula(const CFormula& f, std::uint32_t self, std::uint32_t pred) {
-        const EUnit unit = FormulaUnit(f, m_lookup);
+        const EUnit own = ExplicitUnit(f, m_lookup);
+        const EUnit unit = own == EUnit::None ? EUnit::Ns : own;
         CNet& net = Net(m_s.nodeNet[self]);
-        if (net.displayUnit == EUnit::None && FirstExplicit(f)) {
-            net.displayUnit = unit;
+        if (net.displayUnit == EUnit::None) {
+            net.displayUnit = own;
         }
-        if (m_unit == EUnit::None && FirstExplicit(f)) {
-            m_unit = unit;
+        if (m_unit == EUnit::None) {
+            m_unit = own;
         }
         CEvaluator eval(m_lookup, unit);
         auto fail = [&] { Problem(self, Quoted(self) + " " + eval.error); };
@@ -526,19 +521,6 @@ private:
         if (f.hasUpper) {
             bound(f.upper, false);
         }
-    }
-
-    // Whether the formula names a unit of its own (directly or by a variable).
-    bool FirstExplicit(const CFormula& f) const {
-        const CExpr* parts[] = {f.value.expr.get(), f.tolerance.get(),
-                                f.hasLower ? f.lower.expr.get() : nullptr,
-                                f.hasUpper ? f.upper.expr.get() : nullptr};
-        for (const CExpr* part : parts) {
-            if (FirstUnit(part, m_lookup) != EUnit::None) {
-                return true;
-            }
-        }
-        return false;
     }
 
     static bool Merge(EKind& into, EKind other) {
@@ -689,7 +671,6 @@ private:
     CFormulaEngine& m_engine;
     CScratch& m_s;
     const VariableLookup& m_lookup;
-    std::unordered_map<std::size_t, std::uint32_t> m_base;
     bool m_failed = false;
     EKind m_kind = EKind::Time;
     EUnit m_unit = EUnit::None;
@@ -825,13 +806,18 @@ std::vector<std::size_t> ReferencedNets(const CFormulaEngine& engine, std::size_
         if (!cell.parsed) {
             continue;
         }
-        formula::ForEachPin(*cell.parsed, [&](const std::string& pin) {
-            const auto found = engine.pinIndex.find(pin);
-            if (found != engine.pinIndex.end() && found->second.first != id &&
-                std::find(refs.begin(), refs.end(), found->second.first) == refs.end()) {
-                refs.push_back(found->second.first);
+        const CFormula& f = *cell.parsed;
+        const std::string* others[] = {&f.value.other, &f.lower.other, &f.upper.other};
+        for (const std::string* pin : others) {
+            if (pin->empty()) {
+                continue;
             }
-        });
+            const auto* found = engine.pinIndex.Find(*pin);
+            if (found && found->net != id && engine.nets[found->net]->number != 0 &&
+                std::find(refs.begin(), refs.end(), found->net) == refs.end()) {
+                refs.push_back(found->net);
+            }
+        }
     }
     return refs;
 }
@@ -840,14 +826,22 @@ void SetReferences(CFormulaEngine& engine, std::size_t id, std::vector<std::size
     CNet& net = *engine.nets[id];
     for (std::size_t old : net.refsOut) {
         auto& in = engine.nets[old]->refsIn;
-        const auto found = in.find(id);
+        const auto found = std::find_if(in.begin(), in.end(),
+                                        [&](const auto& entry) { return entry.first == id; });
         if (found != in.end() && --found->second == 0) {
             in.erase(found);
         }
     }
     net.refsOut = std::move(refs);
     for (std::size_t target : net.refsOut) {
-        ++engine.nets[target]->refsIn[id];
+        auto& in = engine.nets[target]->refsIn;
+        const auto found = std::find_if(in.begin(), in.end(),
+                                        [&](const auto& entry) { return entry.first == id; });
+        if (found != in.end()) {
+            ++found->second;
+        } else {
+            in.emplace_back(id, 1);
+        }
     }
 }
 
@@ -863,16 +857,33 @@ bool CFormulaEngine::Solve() {
     CVariableSolver variablesSolver(*this);
     std::vector<std::size_t> seeds;
     if (pinIndexDirty) {
-        pinIndex.clear();
-        for (std::size_t id : order) {
+        // Every net with a pin order, the listed ones first, so that a pin
+        // named by two nets resolves to a listed one where it can.
+        std::size_t pins = 0;
+        for (const auto& net : nets) {
+            pins += net->entries.size();
+        }
+        pinIndex.Clear(pins);
+        std::vector<formula::CPinIndex::CEntry> all;
+        all.reserve(pins);
+        auto add = [&](std::size_t id) {
             const CNet& net = *nets[id];
             for (std::size_t c = 0; c < net.entries.size(); ++c) {
                 if (!net.entries[c].branch) {
-                    pinIndex.emplace(net.entries[c].pin,
-                                     std::make_pair(id, static_cast<long>(c + 1)));
+                    all.push_back({&net.entries[c].pin, static_cast<std::uint32_t>(id),
+                                   static_cast<std::uint32_t>(c + 1)});
                 }
             }
+        };
+        for (std::size_t id : order) {
+            add(id);
         }
+        for (std::size_t id = 0; id < nets.size(); ++id) {
+            if (nets[id]->alive && nets[id]->number == 0) {
+                add(id);
+            }
+        }
+        pinIndex.InsertAll(all);
         pinIndexDirty = false;
         allDirty = true;
     }
@@ -884,6 +895,7 @@ bool CFormulaEngine::Solve() {
             net->problems.clear();
             net->windows.clear();
         }
+        troubledNets.clear();
         for (std::size_t id : order) {
             SetReferences(*this, id, ReferencedNets(*this, id));
         }
@@ -936,15 +948,27 @@ bool CFormulaEngine::Solve() {
         }
         CGroupSolver group(*this, s, lookup);
         group.Solve();
+        for (std::size_t id : s.groupNets) {
+            if (nets[id]->problems.empty()) {
+                troubledNets.erase(id);
+            } else {
+                troubledNets.insert(id);
+            }
+        }
     }
     allDirty = false;
     dirtyNets.clear();
     allProblems = variableProblems;
-    for (std::size_t id : order) {
-        CNet& net = *nets[id];
-        if (net.problems.empty()) {
-            continue;
+    std::vector<std::size_t> troubled;
+    for (std::size_t id : troubledNets) {
+        if (nets[id]->number != 0) {
+            troubled.push_back(id);
         }
+    }
+    std::sort(troubled.begin(), troubled.end(),
+              [&](std::size_t a, std::size_t b) { return nets[a]->number < nets[b]->number; });
+    for (std::size_t id : troubled) {
+        CNet& net = *nets[id];
         std::stable_sort(net.problems.begin(), net.problems.end(),
                          [](const CProblem& a, const CProblem& b) { return a.column < b.column; });
         for (const CProblem& problem : net.problems) {

@@ -71,6 +71,10 @@ struct CFormula {
     bool hasLower = false, hasUpper = false;
     bool lowerStrict = false, upperStrict = false; // ">" and "<" rather than ">=", "<="
     CTarget lower, upper;
+    // Derived by the parser: what comes first in text order of a number with
+    // a unit (leadUnit) and a variable (leadVariable); at most one is set.
+    EUnit leadUnit = EUnit::None;
+    char leadVariable = 0;
 };
 
 struct CParseResult {
