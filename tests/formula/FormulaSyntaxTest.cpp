@@ -66,6 +66,9 @@ TEST(FormulaSyntax, AcceptedFormulasPrintInCanonicalFormAndReadBackTheSame) {
         {"(Source Pin)", ""},
         {" (Branch Pin) ", ""},
         {"1e20", "1e+20"},
+        {"1,6in", "1.6in"},
+        {"1e-999ns", "0ns"},
+        {"2.e1ps", "20ps"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

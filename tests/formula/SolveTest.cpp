@@ -314,3 +314,52 @@ TEST(FormulaSolve, StoredTextsThatDoNotParseAreReportedNotLost) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace formula_test;
+
+// A conflict in a group of thousands of connected nets is found at once, not
+// after the search has gone round the whole group as many times as it has pins.
+TEST(FormulaSolve, ConflictInALargeGroupIsFoundQuickly) {
+    auto engine = NewEngine();
+    FormulaDB fdb = engine.get();
+    const int count = 3000;
+    std::vector<std::string> names;
+    for (int n = 0; n < count; ++n) {
+        names.push_back("N" + std::to_string(n));
+    }
+    ASSERT_TRUE(NetOrder(fdb, names));
+    auto pin = [](int net, int p) {
+        return "\\U" + std::to_string(net) + "\\-\\" + std::to_string(p) + "\\";
+    };
+    for (int n = 0; n < count; ++n) {
+        ASSERT_TRUE(PinOrder(fdb, n + 1, {"S:" + pin(n, 1), "L:" + pin(n, 2), "L:" + pin(n, 3)}));
+        const std::string chained = n == 0 ? "1ns" : "=" + pin(n - 1, 2) + " + 0.001ns";
+        ASSERT_TRUE(fdbPutFormula(fdb, 2, n + 1, chained.c_str()));
+    }
+    ASSERT_TRUE(fdbSolve(fdb)) << fdbErrMessage(fdb);
+    EXPECT_EQ("3.999ns..3.999ns", Get(fdb, 2, count, FDB_OUTPUT_WINDOW));
+    ASSERT_TRUE(fdbPutFormula(fdb, 3, 1, "<0.5ns"));
+    EXPECT_FALSE(fdbSolve(fdb));
+    EXPECT_EQ("N0: \\U0\\-\\3\\ must arrive by 0.5 ns but is reached from \\U0\\-\\2\\, which "
+              "arrives at 1 ns or later (formulas: \\U0\\-\\3\\ \"<0.5ns\"; \\U0\\-\\2\\ \"1ns\")",
+              std::string(fdbErrMessage(fdb)));
+    EXPECT_EQ("", Get(fdb, 2, count, FDB_OUTPUT_WINDOW));
+}
+
+// Each variable is evaluated once however often it is used.
+TEST(FormulaSolve, VariablesDoublingTwentyFiveTimesStayCheap) {
+    auto engine = NewEngine();
+    FormulaDB fdb = engine.get();
+    ASSERT_TRUE(fdbPutFormula(fdb, 1, 0, "A = 1ps"));
+    for (char v = 'B'; v <= 'Z'; ++v) {
+        const std::string text =
+            std::string(1, v) + " = " + std::string(1, v - 1) + " + " + std::string(1, v - 1);
+        ASSERT_TRUE(fdbPutFormula(fdb, v - 'A' + 1, 0, text.c_str()));
+    }
+    ASSERT_TRUE(fdbSolve(fdb)) << fdbErrMessage(fdb);
+    EXPECT_EQ("33554432ps", Get(fdb, 26, 0, FDB_OUTPUT_WINDOW));
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 // that need no design (units, plain factors, at most one other arrival).
 #include "suite/formula/FormulaSyntax.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -176,7 +177,10 @@ private:
         while (m_pos < m_text.size() && IsDigit(m_text[m_pos])) {
             ++m_pos;
         }
-        if (m_pos < m_text.size() && m_text[m_pos] == '.') {
+        // A decimal comma, as some locales write it, reads as a point.
+        if (m_pos < m_text.size() &&
+            (m_text[m_pos] == '.' ||
+             (m_text[m_pos] == ',' && m_pos + 1 < m_text.size() && IsDigit(m_text[m_pos + 1])))) {
             ++m_pos;
             while (m_pos < m_text.size() && IsDigit(m_text[m_pos])) {
                 ++m_pos;
@@ -194,9 +198,22 @@ private:
                 }
             }
         }
-        const std::string digits(m_text.substr(start, m_pos - start));
+        std::string digits(m_text.substr(start, m_pos - start));
+        for (char& c : digits) {
+            c = c == ',' ? '.' : c;
+        }
         token.kind = ETok::Number;
-        token.number = std::strtod(digits.c_str(), nullptr);
+        // from_chars reads the same whatever the process's locale.
+        const char* last = digits.c_str() + digits.size();
+        if (!digits.empty() && digits.back() == '.') {
+            --last;
+        }
+        const auto read = std::from_chars(digits.c_str(), last, token.number);
+        if (read.ec == std::errc::result_out_of_range) {
+            const bool tiny =
+                digits.find("e-") != std::string::npos || digits.find("E-") != std::string::npos;
+            token.number = tiny ? 0.0 : HUGE_VAL;
+        }
         if (!std::isfinite(token.number) || token.number > 1e30) {
             throw CSyntaxError{"The number " + Quote(digits) + " at position " +
                                std::to_string(start + 1) + " is too large"};

@@ -5,6 +5,7 @@
 #include "suite/formula/FormulaEngine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -48,9 +49,11 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
 // "1.2 ns" (spaced) or "1.2ns".
 std::string FormatValue(std::int64_t base, EUnit unit, bool spaced) {
     char digits[48];
-    std::snprintf(digits, sizeof digits, "%.9g",
-                  static_cast<double>(base) / formula::UnitScale(unit));
-    std::string text = digits;
+    const double value = static_cast<double>(base) / formula::UnitScale(unit);
+    // to_chars writes the same whatever the process's locale.
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 9).ptr;
+    std::string text(digits, end);
     if (text == "-0") {
         text = "0";
     }
@@ -210,6 +213,7 @@ struct CScratch {
     std::vector<std::uint32_t> offsets, order, parent, length, queue;
     std::vector<std::int64_t> distForward, distBackward;
     std::vector<char> queued;
+    std::vector<std::uint32_t> mark;
     std::vector<unsigned> visited;
     unsigned visitStamp = 0;
     std::vector<std::uint32_t> base; // by net id: node of its column 1 in the group solved
@@ -220,6 +224,31 @@ struct CScratch {
 
 // Shortest paths from node 0 over the edges (backwards when `reverse`).
 // Returns a node on a negative cycle, or -1.
+// A node on a cycle of the parent pointers (each such cycle is negative), or -1.
+long FindParentCycle(CScratch& s, std::uint32_t nodes, bool reverse) {
+    constexpr std::uint32_t kDone = 0xffffffffu;
+    s.mark.assign(nodes, 0);
+    for (std::uint32_t start = 0; start < nodes; ++start) {
+        std::uint32_t v = start;
+        // Walk towards the root, marking the walk with start + 1.
+        while (s.mark[v] == 0 && s.length[v] > 0) {
+            s.mark[v] = start + 1;
+            const CEdge& e = s.edges[s.parent[v]];
+            v = reverse ? e.to : e.from;
+        }
+        if (s.mark[v] == start + 1) {
+            return v;
+        }
+        for (std::uint32_t w = start; s.mark[w] == start + 1;) {
+            s.mark[w] = kDone;
+            const CEdge& e = s.edges[s.parent[w]];
+            w = reverse ? e.to : e.from;
+        }
+        s.mark[start] = kDone;
+    }
+    return -1;
+}
+
 long ShortestPaths(CScratch& s, std::uint32_t nodes, bool reverse,
                    std::vector<std::int64_t>& dist) {
     s.offsets.assign(nodes + 1, 0);
@@ -239,7 +268,7 @@ long ShortestPaths(CScratch& s, std::uint32_t nodes, bool reverse,
     s.length.assign(nodes, 0);
     s.queued.assign(nodes, 0);
     s.queue.resize(nodes);
-    std::size_t head = 0, size = 0;
+    std::size_t head = 0, size = 0, relaxed = 0;
     dist[0] = 0;
     s.queue[0] = 0;
     s.queued[0] = 1;
@@ -261,6 +290,16 @@ long ShortestPaths(CScratch& s, std::uint32_t nodes, bool reverse,
             s.length[v] = s.length[u] + 1;
             if (s.length[v] >= nodes) {
                 return v;
+            }
+            // A cycle shows in the parent pointers long before a path grows
+            // to the node count; looking after every `nodes` relaxations
+            // keeps a conflict in a large group from taking quadratic time.
+            if (++relaxed >= nodes) {
+                relaxed = 0;
+                const long cycle = FindParentCycle(s, nodes, reverse);
+                if (cycle >= 0) {
+                    return cycle;
+                }
             }
             if (!s.queued[v]) {
                 s.queued[v] = 1;
