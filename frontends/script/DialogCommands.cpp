@@ -167,6 +167,13 @@ void RegisterGridActions(CScriptRunner& runner, const Session& s) {
                          }
                      },
                      checkCell});
+    runner.Register({"write", 4, 4, "write GRID ROW COL TEXT",
+                     [s](CScriptRunner&, const ScriptCommand& c) {
+                         Require(c, GridOf(*s, c.args[0])
+                                        .Write(ParseNumber(c.args[1], "ROW"),
+                                               ParseNumber(c.args[2], "COL"), c.args[3]));
+                     },
+                     checkCell});
     runner.Register({"choose", 4, 4, "choose GRID ROW COL TEXT",
                      [s](CScriptRunner& r, const ScriptCommand& c) {
                          bool accepted = true;
@@ -231,6 +238,15 @@ void RegisterExpectations(CScriptRunner& runner, const Session& s) {
         {"expect status", 1, 1, "expect status TEXT", [s](CScriptRunner&, const ScriptCommand& c) {
              RequireText("status", c.args[0], s->FrontEnd().GetLastStatus());
          }});
+    runner.Register({"expect editor", 2, 2, "expect editor GRID TEXT|closed",
+                     [s](CScriptRunner&, const ScriptCommand& c) {
+                         const CKtGridCtrl& g = GridOf(*s, c.args[0]).Grid();
+                         int row = 0, col = 0;
+                         const std::string seen = g.GetEditCell(row, col)
+                                                      ? g.GetItemEditString(row, col)
+                                                      : std::string("closed");
+                         RequireText("the editor", c.args[1], seen);
+                     }});
     runner.Register({"expect cell", 4, 4, "expect cell GRID ROW COL TEXT",
                      [s](CScriptRunner&, const ScriptCommand& c) {
                          CGridDriver grid = GridOf(*s, c.args[0]);

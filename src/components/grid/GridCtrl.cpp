@@ -108,6 +108,21 @@ int CKtGridCtrl::AddColumn(const std::string& heading, int widthPixels) {
     return col;
 }
 
+void CKtGridCtrl::DeleteColumnsFrom(int first) {
+    if (first < 1 || first > GetColCount())
+        return;
+    CloseEditor();
+    ClearSelection();
+    m_columns.resize(static_cast<size_t>(first - 1));
+    m_cellColumns.resize(static_cast<size_t>(first - 1));
+    std::erase_if(m_covers, [first](const CKtGridCover& c) { return c.col2 >= first; });
+    if (m_currentCol >= first)
+        m_currentRow = m_currentCol = 0;
+    if (m_leftCol >= first)
+        m_leftCol = 1;
+    Notify([&](IGridView& v) { v.OnGridReset(*this); });
+}
+
 void CKtGridCtrl::SetColumnHeading(int col, const std::string& heading) {
     if (col < 1 || col > GetColCount())
         return;

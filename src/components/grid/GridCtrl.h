@@ -78,6 +78,9 @@ public:
     void InsertColumns(int count, unsigned firstStringId);
     // Appends a column; returns its number.
     int AddColumn(const std::string& heading, int widthPixels = 0);
+    // Removes column `first` and every column after it, with their cells,
+    // joined blocks and selection (a page that rebuilds its columns).
+    void DeleteColumnsFrom(int first);
     void SetColumnHeading(int col, const std::string& heading);
     void SetColumnWidth(int col, int widthPixels);
     // One percentage per column, from column 1; extra columns keep theirs.
@@ -220,6 +223,11 @@ public:
     void SetVScrollFunc(GridVScrollFunc f) { m_vScroll = std::move(f); }
     void SetOnKillFocusFunc(GridKillFocusFunc f) { m_killFocus = std::move(f); }
     void SetDeleteUserDataFunc(GridDeleteUserDataFunc f) { m_deleteUserData = std::move(f); }
+    void SetToolTipFunc(GridToolTipFunc f) { m_toolTip = std::move(f); }
+    // The cell's tool tip from the tool-tip function; empty without one.
+    std::string GetItemToolTip(int row, int col) const {
+        return m_toolTip && ValidCell(row, col) ? m_toolTip(*this, row, col) : std::string();
+    }
 
     // --- The in-cell editor -------------------------------------------------
     bool IsEditing() const { return m_editor.open; }
@@ -407,4 +415,5 @@ private:
     GridVScrollFunc m_vScroll;
     GridKillFocusFunc m_killFocus;
     GridDeleteUserDataFunc m_deleteUserData;
+    GridToolTipFunc m_toolTip;
 };

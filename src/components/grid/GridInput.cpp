@@ -348,8 +348,13 @@ bool CKtGridCtrl::UserKey(UINT virtualKey) {
     int row = 0, col = 0;
     if (!GetCurrentCell(row, col))
         return false;
-    if (m_navigate && m_navigationEnabled && !m_navigate(*this, virtualKey, row, col))
-        return false;
+    if (m_navigate && m_navigationEnabled) {
+        const int verdict = m_navigate(*this, virtualKey, row, col);
+        if (verdict == 0)
+            return false;
+        if (verdict == GRID_NAVIGATION_DONE)
+            return true;
+    }
     if (!ValidCell(row, col) || !MoveTarget(virtualKey, row, col))
         return false;
     ClearSelection();
