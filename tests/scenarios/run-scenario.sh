@@ -14,6 +14,9 @@
 #   ktsw/       the design with a project and the schematic's generic.diz
 #   cae/, cad/  the design with a project whose schematic (CAE) or layout
 #               (CAD) net-class database is the newer one
+#   formulas/   custom, ordered nets with a branch and an inconsistent order
+#               (designs/formulas.json), with a project whose logic database
+#               (cdb/Layout/LogicDB.lgc) names a component "B"
 set -eu
 netprops=$1
 source=$2
@@ -42,5 +45,10 @@ for project in names cae cad ktsw; do
     mkdir "$project/cdb"
 done
 cp -R "$source/tests/scenarios/designs/generic.diz" ktsw/
+"$netprops" import "$source/tests/scenarios/designs/formulas.json" formulas >/dev/null
+cp "$source/tests/scenarios/designs/formulas.prj" formulas/design.prj
+cp "$source/tests/scenarios/designs/readonly.pcb" formulas/design.pcb
+mkdir -p formulas/cdb/Layout
+mv formulas/Work/Layout_Temp/LogicDB.lgc formulas/cdb/Layout/
 set +e
 "$netprops" script "$source/$script"
