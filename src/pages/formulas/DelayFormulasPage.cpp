@@ -160,6 +160,11 @@ bool CDelayFormulasPage::OnSetActive() {
             const int count = CountPinColumns(*net, consistent);
             if (!consistent) {
                 RenumberInconsistentOrder(*net);
+                // The net grids show the net unordered.
+                if (dialog::INetGridPage* page = m_state.FindPage(*source)) {
+                    m_state.FillRow(*page, r, *net);
+                    m_state.SetOtherResyncFlags(page->GetNetPage());
+                }
                 continue;
             }
             columns = std::max(columns, count);
@@ -293,6 +298,7 @@ void CDelayFormulasPage::FillDelayRows(CZuzOroriDBNet& net, int listedNet) {
     for (int col = kClass; col <= kIndex; ++col) {
         m_grid.SetCoveredCellsRowCol(labelRow, col, formulaRow, col);
         m_grid.ItemEditStaticControl(labelRow, col, 1);
+        m_grid.ItemEditStaticControl(formulaRow, col, 1);
     }
     m_grid.SetItemUserData(formulaRow, &net);
 
