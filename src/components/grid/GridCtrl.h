@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "components/grid/GridTypes.h"
@@ -378,6 +379,13 @@ private:
     std::vector<Row> m_spareRows;                        // likewise
     std::unique_ptr<grid_sort::SortKeys> m_sortKeyBytes; // kept from sort to sort
     std::vector<CKtGridCover> m_covers;
+    // Every cell of a block to the block's index in m_covers, so that the
+    // cover of a cell is found without a pass over all blocks; rebuilt on
+    // first use after blocks moved or went away.
+    mutable std::unordered_map<std::uint64_t, std::uint32_t> m_coverIndex;
+    mutable bool m_coverIndexStale = false;
+    const CKtGridCover* FindCover(int row, int col) const;
+    void IndexCover(std::uint32_t index) const;
     std::vector<GridComboFillFunc> m_comboFills;
     std::vector<GridSpinCheckFunc> m_spinChecks;
     std::vector<SortKey> m_sortKeys;
