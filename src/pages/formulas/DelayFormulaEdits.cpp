@@ -43,6 +43,10 @@ int CDelayFormulasPage::ValidateFormula(int row, int col, std::string& text) {
         return 1;
     }
     if (fdbPutFormula(engine, column, net, text.c_str())) {
+        // An editor committed as the page is left finds the flags freed.
+        if (m_changedNets.size() <= static_cast<size_t>(listedNet)) {
+            m_changedNets.resize(m_nets.size() + 1, 0);
+        }
         m_changedNets[static_cast<size_t>(listedNet)] = 1;
         if (m_resolveWhenEntered) {
             // The cell shows what the resolve loaded (the canonical text).
@@ -89,6 +93,7 @@ bool CDelayFormulasPage::ResolveFormulas(bool load) {
     m_state.Shell().SetStatusText(platform::LoadString(ids::IDS_LOADING_FORMULAS));
     const int oldLock = m_grid.LockUpdate(1);
     char text[FDB_TEXT_SIZE];
+    m_changedNets.resize(m_nets.size() + 1, 0);
     for (int n = 1; n <= GetListedNetCount(); ++n) {
         if (!m_changedNets[static_cast<size_t>(n)]) {
             continue;

@@ -342,13 +342,22 @@ void CDelayFormulasPage::FillDelayRows(CZuzOroriDBNet& net, int listedNet) {
     m_lastColumn[static_cast<size_t>(listedNet - 1)] = lastColumn;
     const bool readOnly = app::HostState().ReadOnly || m_state.Restrictions.onlyNetOrderEditable ||
                           m_state.Restrictions.tvrStatic;
+    // Fresh rows hold empty, editable cells: only what differs is set.
+    auto setReadOnly = [this](int row, int c, bool on) {
+        if (m_grid.GetCellFormat(row, c).readOnly != on) {
+            m_grid.ItemEditReadOnly(row, c, on ? 1 : 0);
+        }
+    };
     for (int c = kFirstPin; c <= m_grid.GetColCount(); ++c) {
         if (c > lastColumn) {
-            m_grid.SetItem("", labelRow, c);
-            m_grid.SetItem("", formulaRow, c);
+            for (int row : {labelRow, formulaRow}) {
+                if (!m_grid.GetItemString(row, c).empty()) {
+                    m_grid.SetItem("", row, c);
+                }
+            }
         }
-        m_grid.ItemEditReadOnly(labelRow, c, 1);
-        m_grid.ItemEditReadOnly(formulaRow, c, readOnly || c > lastColumn ? 1 : 0);
+        setReadOnly(labelRow, c, true);
+        setReadOnly(formulaRow, c, readOnly || c > lastColumn);
     }
 }
 
