@@ -132,9 +132,9 @@ bool CDelayFormulasPage::OnSetActive() {
     CWaitCursor wait;
     m_state.Shell().SetStatusText(platform::LoadString(ids::IDS_LOADING_FORMULAS));
     const int oldLock = m_grid.LockUpdate(1);
-    if (m_grid.GetRowCount() > 0) {
-        m_grid.DeleteRows(1, m_grid.GetRowCount());
-    }
+    // The rows of the last activation are filled again where there are as
+    // many; fewer are removed below.
+    m_grid.SelectAllItems(0);
     m_nets.clear();
     m_lastColumn.clear();
 
@@ -174,6 +174,9 @@ bool CDelayFormulasPage::OnSetActive() {
     }();
     m_state.ActiveGrid = &m_grid;
 
+    if (listed.empty() && m_grid.GetRowCount() > 0) {
+        m_grid.DeleteRows(1, m_grid.GetRowCount());
+    }
     if (listed.empty()) {
         m_grid.LockUpdate(oldLock);
         m_grid.Redraw();
@@ -209,7 +212,11 @@ bool CDelayFormulasPage::OnSetActive() {
         entries.push_back(nullptr);
         fdbNetOrder(host.FormulaEngine, static_cast<long>(names.size()), entries.data());
     }
-    dialog::ReserveRows(m_grid, 2 * static_cast<int>(m_nets.size()));
+    const int rows = 2 * static_cast<int>(m_nets.size());
+    if (m_grid.GetRowCount() > rows) {
+        m_grid.DeleteRows(rows + 1, m_grid.GetRowCount());
+    }
+    dialog::ReserveRows(m_grid, rows);
     for (size_t i = 0; i < m_nets.size(); ++i) {
         FillDelayRows(*m_nets[i], static_cast<int>(i) + 1);
     }
@@ -282,8 +289,9 @@ void CDelayFormulasPage::BuildColumns(int pinColumns) {
         m_grid.AddColumn(" Net Name", kNameColumnWidth);
         m_grid.AddColumn("Index", kIndexColumnWidth);
     }
-    m_grid.DeleteColumnsFrom(kFirstPin);
-    for (int p = 1; p <= pinColumns; ++p) {
+    // Pin columns the nets no longer need go; those still needed stay.
+    m_grid.DeleteColumnsFrom(kFirstPin + pinColumns);
+    for (int p = m_grid.GetColCount() - kIndex + 1; p <= pinColumns; ++p) {
         m_grid.AddColumn(PinColumnHeading(p), kPinColumnWidth);
     }
     m_pinColumns = pinColumns;
