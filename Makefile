@@ -5,7 +5,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test bench fuzz package deps format clean
+.PHONY: run test bench fuzz soak package deps format clean
 
 deps:
 	@./scripts/install-deps
@@ -49,6 +49,14 @@ package: deps
 
 fuzz: deps
 	./scripts/run-fuzzers $(FUZZ_SECONDS)
+
+# The long kill campaign (not part of `make test`): SOAK_RUNS kill -9 runs at
+# random moments for each file the product writes; fails on any corrupt file.
+SOAK_RUNS ?= 1000
+soak: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target soak_kill
+	./build/release/soak/soak_kill $(SOAK_RUNS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -150,4 +150,37 @@ void ResolveAfterOneChangedFormula(benchmark::State& state) {
 }
 BENCHMARK(ResolveAfterOneChangedFormula)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
+// One group of all nets (each refers to the one before) with one conflict at
+// its start: the conflict is found without going round the group once per pin.
+void SolveOneLargeGroupWithAConflict(benchmark::State& state) {
+    const long count = state.range(0);
+    std::unique_ptr<CFormulaEngine, CEngineDeleter> engine(fdbCreate());
+    FormulaDB fdb = engine.get();
+    std::vector<std::string> names;
+    for (long n = 0; n < count; ++n) {
+        names.push_back("NET" + std::to_string(n));
+    }
+    fdbNetOrder(fdb, count, CList(names).data());
+    for (long n = 0; n < count; ++n) {
+        const std::vector<std::string> entries = {"S:" + Pin(n, 1), "L:" + Pin(n, 2),
+                                                  "L:" + Pin(n, 3), "L:" + Pin(n, 4)};
+        fdbPinOrder(fdb, n + 1, 4, CList(entries).data());
+        const std::string chained = n == 0 ? "1ns" : "=" + Pin(n - 1, 2) + " + 0.001ns";
+        fdbPutFormula(fdb, 2, n + 1, chained.c_str());
+        fdbPutFormula(fdb, 3, n + 1, "+0.1ns");
+    }
+    fdbPutFormula(fdb, 4, 1, "<0.5ns");
+    const auto list = CList(names);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fdbNetOrder(fdb, count, list.data());
+        state.ResumeTiming();
+        if (fdbSolve(fdb)) {
+            state.SkipWithError("the conflict was not found");
+            break;
+        }
+    }
+}
+BENCHMARK(SolveOneLargeGroupWithAConflict)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 } // namespace

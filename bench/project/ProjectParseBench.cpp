@@ -1,12 +1,12 @@
 // Parsing a 50 MB project-style file: our parser against the flex/bison one,
-// both building the same tree.
+// both building the same tree (tests/project/ParserAgreementTest.cpp fails
+// when they do not).
 #include "GeneratedParser.h"
 #include "project/SetupTree.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <random>
 #include <string>
 
 namespace {
@@ -70,60 +70,7 @@ void BM_ParseFlexBison(benchmark::State& state) {
     RunParse(state, generated_setup_parse);
 }
 
-// The two parsers must agree before their speeds mean anything.
-void BM_ParsersAgree(benchmark::State& state) {
-    const std::string& text = ProjectText();
-    for (auto _ : state) {
-        project::_SetupFile* ours = project::setup_new_file();
-        project::_SetupFile* theirs = project::setup_new_file();
-        int a = 0;
-        int b = 0;
-        project::setup_parse_text(text, ours, a);
-        generated_setup_parse(text, theirs, b);
-        if (project::setup_write_text(ours) != project::setup_write_text(theirs)) {
-            state.SkipWithError("the parsers built different trees");
-        }
-        project::setup_delete_file(ours);
-        project::setup_delete_file(theirs);
-    }
-}
-
-// Short random token soups, mostly wrong: both parsers must give the same
-// status, the same error line and the same tree.
-void BM_ParsersAgreeOnRandomText(benchmark::State& state) {
-    static const char* const kPieces[] = {"SECTION", "ENDSECTION", "KEY",   "LIST",     "VALUE",
-                                          "ENDLIST", "a",          "\"v\"", "\"x\"y\"", "#c",
-                                          "\n",      "\n",         "\n",    "SECTIONX", " ",
-                                          "\r",      "\"",         "\t",    "#\"q\"",   "\n"};
-    std::mt19937 rng(42);
-    for (auto _ : state) {
-        for (int round = 0; round < 200000; ++round) {
-            std::string text;
-            for (int n = static_cast<int>(rng() % 30); n > 0; --n) {
-                text += kPieces[rng() % std::size(kPieces)];
-                if (rng() % 2) {
-                    text += ' ';
-                }
-            }
-            project::_SetupFile* ours = project::setup_new_file();
-            project::_SetupFile* theirs = project::setup_new_file();
-            int a = 0;
-            int b = 0;
-            const int ra = project::setup_parse_text(text, ours, a);
-            const int rb = generated_setup_parse(text, theirs, b);
-            if (ra != rb || a != b ||
-                (ra == 0 && project::setup_write_text(ours) != project::setup_write_text(theirs))) {
-                state.SkipWithError(("the parsers disagree on: " + text).c_str());
-            }
-            project::setup_delete_file(ours);
-            project::setup_delete_file(theirs);
-        }
-    }
-}
-
 } // namespace
 
-BENCHMARK(BM_ParsersAgreeOnRandomText)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParsersAgree)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_ParseFlexBison)->Unit(benchmark::kMillisecond)->MinTime(3);

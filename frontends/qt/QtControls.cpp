@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "frontends/qt/QtBinding.h"
+#include "platform/Resources.h"
 #include "suite/dialoglib/Controls.h"
 
 namespace qtfrontend {
@@ -83,7 +84,12 @@ private:
         const int height = button.GetIconHeight() > 0 ? button.GetIconHeight() : side;
         const QSize room = b.size() - QSize(6, 4);
         b.setIconSize(QSize(side, height).boundedTo(room.expandedTo(QSize(8, 8))));
-        b.setToolTip(plain);
+        // The string table holds an icon button's description under its
+        // control ID; a button without one is described by its caption.
+        const UINT id = button.GetDlgCtrlID();
+        b.setToolTip(platform::HasString(id, platform::CurrentLanguage())
+                         ? Q(platform::LoadString(id))
+                         : plain);
         const int textRoom = b.width() - b.iconSize().width() - 14;
         const bool fits = textRoom > 0 && FitFont(b, caption, QSize(textRoom, b.height()), false);
         b.setText(fits ? caption : QString());

@@ -1,4 +1,6 @@
 // The grid's delegate: how each cell kind is drawn and edited.
+#include <cstdlib>
+
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -24,9 +26,15 @@ public:
         setFrame(false);
     }
     QLineEdit* Line() const { return lineEdit(); }
+    // Arrows, the wheel and Page Up/Down all come here; each step goes
+    // through the spin check on its own, as a press of the button would.
     void stepBy(int steps) override {
-        if (CKtGridCtrl* g = GridOf(m_hwnd); g && steps != 0)
+        for (int i = 0; i < std::abs(steps); ++i) {
+            CKtGridCtrl* g = GridOf(m_hwnd);
+            if (!g || !g->IsEditing())
+                return;
             g->UserSpin(steps > 0 ? 1 : -1);
+        }
     }
 
 protected:

@@ -2,8 +2,11 @@
 // selection; the view shows them and hands clicks back, so a Ctrl- or
 // Shift-click selects exactly as the list control defines it.
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include "frontends/qt/QtBinding.h"
 #include "suite/dialoglib/ListCtrl.h"
@@ -44,6 +47,45 @@ protected:
         const QModelIndex index = indexAt(event->position().toPoint());
         if (list && index.isValid())
             list->DoubleClick(index.row());
+    }
+    // The arrow keys, Home and End select as a click on the row they reach
+    // would (Shift extends from the anchor); Space toggles the focus row as a
+    // Ctrl-click does; Enter double-clicks it.
+    void keyPressEvent(QKeyEvent* event) override {
+        auto* list = dynamic_cast<CKtListCtrl*>(FromHandle(m_hwnd));
+        if (!list || list->GetItemCount() == 0) {
+            QTreeWidget::keyPressEvent(event);
+            return;
+        }
+        const int focus = list->GetFocusItem();
+        int target = -1;
+        switch (event->key()) {
+        case Qt::Key_Up:
+            target = std::max(focus - 1, 0);
+            break;
+        case Qt::Key_Down:
+            target = std::min(focus + 1, list->GetItemCount() - 1);
+            break;
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = list->GetItemCount() - 1;
+            break;
+        case Qt::Key_Space:
+            list->Click(std::max(focus, 0), MK_CONTROL);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (focus >= 0)
+                list->DoubleClick(focus);
+            return;
+        default:
+            QTreeWidget::keyPressEvent(event);
+            return;
+        }
+        const UINT flags = (event->modifiers() & Qt::ShiftModifier) ? MK_SHIFT : 0;
+        list->Click(target, flags);
     }
     void mouseMoveEvent(QMouseEvent*) override {}
     void mouseReleaseEvent(QMouseEvent*) override {}

@@ -94,13 +94,13 @@ int main(int argc, char** argv) {
         if (database.empty())
             return 0;
     }
-
     FormulaEnginePtr engine;
     if (formulas) {
         std::string why;
         if (!(engine = OpenFormulaEngine(database, why)))
             std::cerr << "netprops-qt: no formula engine: " << why << "\n";
     }
+
     const int result = qtfrontend::RunWithQt([&] {
         CZuzororiApp app(nullptr);
         app.SetOKFunc(&OnOK);
@@ -113,7 +113,10 @@ int main(int argc, char** argv) {
     // DoModal: 0 arguments refused or no nets, 1 a database failed (both after a
     // message), otherwise the dialog's result (1 OK, 2 Cancel or Close); a 1
     // without the OK callback is the failed load.
-    if (result == 0 || (result == 1 && !g_okHeard))
+    if (result == 0 || (result == 1 && !g_okHeard)) {
+        if (std::string why = DatabaseLoadFailure(database); !why.empty())
+            std::cerr << "netprops-qt: " << why << "\n";
         return 1;
+    }
     return 0;
 }

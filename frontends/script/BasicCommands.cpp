@@ -63,7 +63,7 @@ std::string DescribeMessageBox(const platform::MessageBoxRequest& request,
            "): " + QuoteScriptArgument(request.text) + " -> " + platform::MbResultName(answer);
 }
 
-void RegisterBasicCommands(CScriptRunner& runner, bool reportBoxes) {
+MessagesExpectedCheck RegisterBasicCommands(CScriptRunner& runner, bool reportBoxes) {
     auto state = std::make_shared<MessageState>();
     auto& boxes = platform::HeadlessMessageBoxes();
     state->reported = state->expected = boxes.Log().size();
@@ -156,6 +156,16 @@ void RegisterBasicCommands(CScriptRunner& runner, bool reportBoxes) {
                        platform::MbResultName(shown.answer));
              }
          }});
+
+    return [state](const std::string& when) {
+        const auto& log = platform::HeadlessMessageBoxes().Log();
+        if (state->expected < log.size()) {
+            const std::string text = log[state->expected].request.text;
+            state->expected = log.size(); // reported once
+            throw ExpectationFailed("every message box expected before " + when,
+                                    "message " + QuoteScriptArgument(text));
+        }
+    };
 }
 
 } // namespace script

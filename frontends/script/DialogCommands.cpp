@@ -174,6 +174,39 @@ void RegisterGridActions(CScriptRunner& runner, const Session& s) {
                                                ParseNumber(c.args[2], "COL"), c.args[3]));
                      },
                      checkCell});
+    // N presses of a spin cell's up or down button, then the text it shows
+    // is committed, as a person would press Enter.
+    auto spinSteps = [](const ScriptCommand& c) {
+        int steps = 1;
+        if (c.args.size() > 4) {
+            steps = ParseNumber(c.args[4], "N");
+            if (steps < 1) {
+                throw ScriptError("N must be 1 or more, not \"" + c.args[4] + "\"");
+            }
+        }
+        if (c.args[3] == "down") {
+            return -steps;
+        }
+        if (c.args[3] != "up") {
+            throw ScriptError("a spin goes up or down, not \"" + c.args[3] + "\"");
+        }
+        return steps;
+    };
+    runner.Register({"spin", 4, 5, "spin GRID ROW COL up|down [N]",
+                     [s, spinSteps](CScriptRunner& r, const ScriptCommand& c) {
+                         GridCommitResult outcome{};
+                         Require(c,
+                                 GridOf(*s, c.args[0])
+                                     .Spin(ParseNumber(c.args[1], "ROW"),
+                                           ParseNumber(c.args[2], "COL"), spinSteps(c), &outcome));
+                         if (outcome == GridCommitResult::Refused) {
+                             r.Say("the edit was refused");
+                         }
+                     },
+                     [checkCell, spinSteps](const ScriptCommand& c) {
+                         checkCell(c);
+                         spinSteps(c);
+                     }});
     runner.Register({"choose", 4, 4, "choose GRID ROW COL TEXT",
                      [s](CScriptRunner& r, const ScriptCommand& c) {
                          bool accepted = true;
@@ -231,6 +264,37 @@ void RegisterListActions(CScriptRunner& runner, const Session& s) {
              Require(c, s->Driver().ListDoubleClick(c.args[0], ParseNumber(c.args[1], "ROW") - 1));
          },
          [](const ScriptCommand& c) { ParseNumber(c.args[1], "ROW"); }});
+    // As a click into the list would: the list has the keyboard focus.
+    runner.Register({"focus", 1, 1, "focus LIST", [s](CScriptRunner&, const ScriptCommand& c) {
+                         CKtListCtrl* list = ListOf(*s, c.args[0]);
+                         if (!list->IsWindowVisible() || !list->IsWindowEnabled()) {
+                             throw ExpectationFailed("to focus " + QuoteScriptArgument(c.args[0]),
+                                                     "the list is hidden or disabled");
+                         }
+                         list->SetFocus();
+                         s->Driver().Log("focus " + QuoteScriptArgument(c.args[0]));
+                     }});
+}
+
+// A whole list as "row1|row2|...", each row's columns joined by a tab; an
+// empty list is "none".
+std::string ListText(const CKtListCtrl& list) {
+    if (list.GetItemCount() == 0) {
+        return "none";
+    }
+    std::string text;
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        if (r > 0) {
+            text += '|';
+        }
+        for (int c = 0; c < list.GetColumnCount(); ++c) {
+            if (c > 0) {
+                text += '\t';
+            }
+            text += list.GetItemText(r, c);
+        }
+    }
+    return text;
 }
 
 void RegisterExpectations(CScriptRunner& runner, const Session& s) {
@@ -360,6 +424,10 @@ void RegisterExpectations(CScriptRunner& runner, const Session& s) {
                                              : std::string("no page"));
              }
          }});
+    runner.Register({"expect list", 2, 2, "expect list LIST TEXT|none",
+                     [s](CScriptRunner&, const ScriptCommand& c) {
+                         RequireText("list", c.args[1], ListText(*ListOf(*s, c.args[0])));
+                     }});
     runner.Register({"expect item", 4, 4, "expect item LIST ROW COL TEXT",
                      [s](CScriptRunner&, const ScriptCommand& c) {
                          CKtListCtrl* list = ListOf(*s, c.args[0]);
@@ -482,6 +550,9 @@ void RegisterWindowPlacement(CScriptRunner& runner, const Session& s) {
 void RegisterSampleDialog(CScriptRunner& runner, const Session& s) {
     runner.Register({"sample", 0, 1, "sample [modeless]",
                      [s](CScriptRunner& r, const ScriptCommand& c) {
+                         if (s->m_requireMessagesExpected) {
+                             s->m_requireMessagesExpected("a new dialog opens");
+                         }
                          if (!c.args.empty()) {
                              if (headless::CSampleDialog::Open()) {
                                  throw ScriptError("a modeless sample dialog is open already");

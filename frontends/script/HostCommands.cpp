@@ -2,6 +2,7 @@
 // the host's calls of the exported functions, and what the host receives.
 #include "app/HostState.h"
 #include "app/LogicDbLink.h"
+#include "components/db/ZuzOroriDB.h"
 #include "frontends/script/ScriptLexer.h"
 #include "frontends/script/ScriptRunner.h"
 #include "frontends/script/SessionContext.h"
@@ -9,9 +10,12 @@
 #include "interchange/DesignFiles.h"
 #include "interchange/DesignJson.h"
 #include "platform/Files.h"
+#include "zuzorori/FormulaDB.h"
 #include "zuzorori/Zuzorori.h"
 
 #include <charconv>
+
+#include <nlohmann/json.hpp>
 
 namespace script {
 namespace {
@@ -26,6 +30,9 @@ void Called(const char* name) {
 }
 
 void OnOK() {
+    if (CSessionContext* s = CSessionContext::Current()) {
+        ++s->m_okCalls;
+    }
     Called("OK");
 }
 void OnApply() {
@@ -97,6 +104,9 @@ void RunOpen(CSessionContext& s, CScriptRunner& r, const ScriptCommand& c) {
     if (s.FrontEnd().Loop().ModalDepth() > 0) {
         throw ScriptError("a modal dialog is open: its lines are the person's until it ends");
     }
+    if (s.m_requireMessagesExpected) {
+        s.m_requireMessagesExpected("a new dialog opens");
+    }
     // One application object per session, as a host keeps one: what the
     // library keeps per process carries over from one dialog to the next.
     if (!s.m_app) {
@@ -120,16 +130,30 @@ void RunOpen(CSessionContext& s, CScriptRunner& r, const ScriptCommand& c) {
         }
     }
     FormulaDB engine = s.m_formulaEngine.get();
+    // The dialog's message says that a database failed to load; the
+    // transcript says why.
+    auto sayWhyNotLoaded = [&] {
+        if (std::string why = DatabaseLoadFailure(request.file); !why.empty()) {
+            r.Say("database: " + why);
+        }
+    };
     if (request.modeless) {
         CKTDialog* dlg = app.Create(request.file.c_str(), request.switches.c_str(), engine, project,
                                     request.readOnly ? 1 : 0);
         s.m_lastResult = ResultOfCreate(dlg);
+        if (!dlg) {
+            sayWhyNotLoaded();
+        }
         r.Say("Create returned " + s.m_lastResult);
         return;
     }
     const int result = app.DoModal(request.file.c_str(), request.switches.c_str(), engine, project,
                                    request.readOnly ? 1 : 0);
     s.m_lastResult = std::to_string(result);
+    s.m_lastOpenFailed = app::HostState().StartFailed;
+    if (result == 0 || s.m_lastOpenFailed) {
+        sayWhyNotLoaded();
+    }
     r.Say("DoModal returned " + s.m_lastResult);
     s.RethrowModalFailure();
 }
@@ -265,6 +289,32 @@ bool DesignJsonNow(const std::string& path, std::string& json, std::string& erro
     return interchange::ExportDesignJson(file, json, error) == interchange::DesignResult::Ok;
 }
 
+// One member of the design JSON as compact JSON: of the net named `net`, or
+// of the design itself for "-"; "none" when it is not there.
+std::string DesignMember(const std::string& json, const std::string& net,
+                         const std::string& member) {
+    const nlohmann::ordered_json design = nlohmann::ordered_json::parse(json, nullptr, false);
+    const nlohmann::ordered_json* owner = &design;
+    if (net != "-") {
+        owner = nullptr;
+        if (design.contains("nets")) {
+            for (const auto& n : design["nets"]) {
+                if (n.value("name", "") == net) {
+                    owner = &n;
+                    break;
+                }
+            }
+        }
+        if (!owner) {
+            return "no net " + QuoteScriptArgument(net);
+        }
+    }
+    if (!owner->is_object() || !owner->contains(member)) {
+        return "none";
+    }
+    return (*owner)[member].dump();
+}
+
 void RegisterHostExpectations(CScriptRunner& runner, const Session& s) {
     runner.Register({"veto", 1, 1, "veto TEXT",
                      [s](CScriptRunner&, const ScriptCommand& c) { s->m_veto = c.args[0]; }});
@@ -284,6 +334,58 @@ void RegisterHostExpectations(CScriptRunner& runner, const Session& s) {
                              throw ExpectationFailed("result " + c.args[0], s->m_lastResult);
                          }
                      }});
+    // What the host's formula engine holds for a net: its number in the last
+    // net order and its pin entries ("3: S:\U1\-\1\, ..."), "none" for a
+    // net the engine does not number.
+    runner.Register(
+        {"expect engine", 2, 2, "expect engine NET TEXT|none",
+         [s](CScriptRunner&, const ScriptCommand& c) {
+             FormulaDB engine = s->m_formulaEngine.get();
+             if (!engine) {
+                 throw ExpectationFailed("a formula engine", "none");
+             }
+             const std::string& name = c.args[0];
+             std::string seen = "none";
+             if (const long number = fdbGetNetNumber(engine, name.c_str()); number > 0) {
+                 seen = std::to_string(number) + ":";
+                 char entry[FDB_TEXT_SIZE];
+                 const long count = fdbGetPinEntryCount(engine, name.c_str());
+                 for (long i = 0; i < count; ++i) {
+                     seen += std::string(i ? ", " : " ") +
+                             (fdbGetPinEntry(engine, name.c_str(), i, entry) ? entry : "?");
+                 }
+             }
+             if (seen != c.args[1]) {
+                 throw ExpectationFailed("engine net " + QuoteScriptArgument(name) + " " +
+                                             QuoteScriptArgument(c.args[1]),
+                                         QuoteScriptArgument(seen));
+             }
+         }});
+    // A net's pins in the open database, in database order: "U1-1 1 0|...",
+    // each pin's name, order and from-order.
+    runner.Register(
+        {"expect pins", 2, 2, "expect pins NET TEXT", [](CScriptRunner&, const ScriptCommand& c) {
+             CZuzOroriDB* db = app::HostState().ZuzOroriDb.get();
+             CZuzOroriDBNet net;
+             if (!db || db->GetNetByPCBNetName(c.args[0], net) != zdb::kOk) {
+                 throw ExpectationFailed("a net " + QuoteScriptArgument(c.args[0]),
+                                         "none in the open database");
+             }
+             std::string seen;
+             CZuzOroriDBPin pin;
+             std::string ref, number, type;
+             long order = 0, fromOrder = 0;
+             for (int first = 1;
+                  net.GetNextPin(pin, ref, number, type, order, fromOrder, first) == zdb::kOk;
+                  first = 0) {
+                 seen += (seen.empty() ? "" : "|") + ref + "-" + number + " " +
+                         std::to_string(order) + " " + std::to_string(fromOrder);
+             }
+             if (seen != c.args[1]) {
+                 throw ExpectationFailed("pins " + QuoteScriptArgument(c.args[1]),
+                                         QuoteScriptArgument(seen));
+             }
+         }});
     runner.Register(
         {"dump db", 0, 1, "dump db [DBFILE]", [](CScriptRunner& r, const ScriptCommand& c) {
              std::string json, error;
@@ -291,6 +393,28 @@ void RegisterHostExpectations(CScriptRunner& runner, const Session& s) {
                  throw ExpectationFailed("a database to dump", error);
              }
              r.Say(json);
+         }});
+    runner.Register(
+        {"expect db", 3, 3, "expect db NET|- MEMBER JSON|none",
+         [](CScriptRunner&, const ScriptCommand& c) {
+             std::string json, error;
+             if (!DesignJsonNow("", json, error)) {
+                 throw ExpectationFailed("a database to read", error);
+             }
+             const std::string seen = DesignMember(json, c.args[0], c.args[1]);
+             const std::string want =
+                 c.args[2] == "none"
+                     ? c.args[2]
+                     : nlohmann::ordered_json::parse(c.args[2], nullptr, false).dump();
+             if (seen != want) {
+                 throw ExpectationFailed(c.args[0] + " " + c.args[1] + " " + c.args[2], seen);
+             }
+         },
+         [](const ScriptCommand& c) {
+             if (c.args[2] != "none" &&
+                 nlohmann::ordered_json::parse(c.args[2], nullptr, false).is_discarded()) {
+                 throw ScriptError("JSON must be a JSON value or none, not \"" + c.args[2] + "\"");
+             }
          }});
 }
 

@@ -1,6 +1,7 @@
 #include "frontends/script/ScriptRunner.h"
 
 #include "frontends/script/ScriptLexer.h"
+#include "platform/Files.h"
 
 #include <sstream>
 
@@ -18,7 +19,40 @@ struct LineError {
 
 } // namespace
 
-CScriptRunner::CScriptRunner(std::ostream& transcript) : m_out(transcript) {}
+CControlEscapingBuffer::int_type CControlEscapingBuffer::overflow(int_type ch) {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) {
+        return traits_type::not_eof(ch);
+    }
+    const char c = traits_type::to_char_type(ch);
+    return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+}
+
+std::streamsize CControlEscapingBuffer::xsputn(const char* text, std::streamsize count) {
+    static const char kHex[] = "0123456789abcdef";
+    std::streamsize start = 0;
+    for (std::streamsize i = 0; i < count; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c >= 0x20 && c != 0x7f) || c == '\n' || c == '\t') {
+            continue;
+        }
+        if (m_target->sputn(text + start, i - start) != i - start) {
+            return start;
+        }
+        const char escaped[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+        if (m_target->sputn(escaped, 4) != 4) {
+            return i;
+        }
+        start = i + 1;
+    }
+    return start + m_target->sputn(text + start, count - start);
+}
+
+int CControlEscapingBuffer::sync() {
+    return m_target->pubsync();
+}
+
+CScriptRunner::CScriptRunner(std::ostream& transcript)
+    : m_escaper(transcript.rdbuf()), m_out(&m_escaper) {}
 
 void CScriptRunner::Register(CommandTableEntry entry) {
     std::string name = entry.name;
@@ -89,6 +123,10 @@ void CScriptRunner::Parse(const std::string& text) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        if (line.size() > platform::kMaxLineBytes) {
+            throw LineError{number, "the line is longer than " +
+                                        std::to_string(platform::kMaxLineBytes) + " bytes"};
+        }
         ScriptCommand command;
         if (ParseLine(line, number, command)) {
             m_script.push_back(std::move(command));

@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,22 @@ struct CommandTableEntry {
     std::string usage; // shown in errors, e.g. "press BUTTON"
     CommandHandler run;
     CommandCheck check; // optional
+};
+
+// Passes the transcript on with control characters written as "\x1b", so
+// that no script, message or net name can retitle or clear the terminal
+// that shows it; line breaks and tabs stay as they are.
+class CControlEscapingBuffer : public std::streambuf {
+public:
+    explicit CControlEscapingBuffer(std::streambuf* target) : m_target(target) {}
+
+protected:
+    int_type overflow(int_type ch) override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
+    int sync() override;
+
+private:
+    std::streambuf* m_target;
 };
 
 class CScriptRunner {
@@ -117,7 +134,8 @@ private:
     bool RunInteractive(const ScriptCommand& command);
     void Execute(const ScriptCommand& command);
 
-    std::ostream& m_out;
+    CControlEscapingBuffer m_escaper;
+    std::ostream m_out;
     std::map<std::string, CommandTableEntry> m_commands;
     // A deque: commands running (a modal loop's caller) keep their place
     // while interactive lines are appended.

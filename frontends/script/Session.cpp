@@ -10,8 +10,12 @@
 namespace script {
 
 std::shared_ptr<CSessionContext> RegisterAllCommands(CScriptRunner& runner) {
-    RegisterBasicCommands(runner, false);
+    const MessagesExpectedCheck check = RegisterBasicCommands(runner, false);
     auto session = std::make_shared<CSessionContext>(runner);
+    // A script states every box it sees: one left unexpected fails it when
+    // the script ends or before it opens the next dialog.
+    session->m_requireMessagesExpected = check;
+    runner.AddAtEndHook([check](CScriptRunner&) { check("the script ends"); });
     RegisterDialogCommands(runner, session);
     RegisterHostCommands(runner, session);
     return session;

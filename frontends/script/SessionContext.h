@@ -5,6 +5,7 @@
 // while it exists its front end is the process's event loop, message-box
 // service and window front end.
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,10 +42,15 @@ public:
 
     // The host side of the session (host commands).
     std::vector<std::string> m_callbacks; // called since the last "expect callbacks"
+    int m_okCalls = 0;                    // OK callbacks of the session
     std::optional<std::string> m_veto;    // the next save-design-data answers 0 with it
     std::string m_lastResult = "none";    // of the last DoModal or Create
-    std::unique_ptr<CZuzororiApp> m_app;  // the host's application object
-    FormulaEnginePtr m_formulaEngine;     // the host's, passed by the last open
+    // The last DoModal ended before its dialog ran (its 1 is then no OK).
+    bool m_lastOpenFailed = false;
+    // Fails when a message box shown has not been expected (script sessions).
+    std::function<void(const std::string& when)> m_requireMessagesExpected;
+    std::unique_ptr<CZuzororiApp> m_app; // the host's application object
+    FormulaEnginePtr m_formulaEngine;    // the host's, passed by the last open
 
     // The session of the running script (host callbacks are plain functions
     // and find it here); null when none runs.

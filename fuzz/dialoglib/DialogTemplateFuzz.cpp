@@ -1,5 +1,5 @@
 // The dialog-template parser over arbitrary text: it either accepts or names
-// a line, and what it accepts can be built into a dialog's controls.
+// a line, and every template it accepts creates its controls.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!parent.Create())
             return 0;
         std::string why;
-        CreateControlsFromTemplate(t, parent, &why);
+        // An accepted template creates its controls.
+        if (!CreateControlsFromTemplate(t, parent, &why)) {
+            __builtin_trap();
+        }
         parent.DestroyWindow();
     }
     return 0;

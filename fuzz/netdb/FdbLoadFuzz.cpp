@@ -164,11 +164,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ZdbData loaded;
     std::string error;
+    std::string copy = bytes;
     if (zdbfile::Decode(bytes, loaded, error) != zdb::kOk) {
         if (error.empty()) {
             std::abort(); // a refusal must say why
         }
         return 0;
+    }
+    // A host's read of the engine's rows alone gives the same rows.
+    ZdbData lean;
+    if (zdbfile::Decode(copy, lean, error, true) != zdb::kOk ||
+        !(lean.formulaEngine == loaded.formulaEngine) || lean.variables != loaded.variables) {
+        std::abort();
     }
     // Through the database object: write the accepted file and load it.
     CZuzOroriDB db;

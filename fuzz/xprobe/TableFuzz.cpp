@@ -2,7 +2,7 @@
 // whole input with a line size taken from its first byte and every field
 // reader in turn; then the loader over four table files cut from the input at
 // form feeds. Neither may read or write outside its buffers, and a load that
-// succeeds must translate without fault.
+// succeeds must translate without fault, only to nets its flat-net table has.
 #include "FuzzFolder.h"
 #include "xprobe/CrossProbe.h"
 #include "xprobe/RecordPool.h"
@@ -96,7 +96,11 @@ void LoadFromParts(const std::string& text) {
     for (int n = 0; n < 64 && std::getline(lines, line); ++n) {
         std::string alias = line.substr(line.rfind('\t') + 1);
         for (const char* path : {static_cast<const char*>(nullptr), "", "top", "1"}) {
-            xprobe::TranslateNet(alias.c_str(), path, path, &flat);
+            // A translation names a flat net of the design's flat-net table.
+            if (xprobe::TranslateNet(alias.c_str(), path, path, &flat) == 0 &&
+                (flat.empty() || parts[2].find(flat) == std::string::npos)) {
+                __builtin_trap();
+            }
         }
     }
 }

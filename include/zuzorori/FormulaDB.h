@@ -101,6 +101,10 @@ ZUZORORI_FDB_API int fdbSetPinEntries(FormulaDB engine, const char* name, long c
 // stored; nonzero when the cell exists.
 ZUZORORI_FDB_API int fdbGetStoredText(FormulaDB engine, const char* name, long column,
                                       char* buffer);
+// Columns that fdbGetStoredText may deliver for a net: its pin entry count
+// once it has a pin order, else its highest column holding a text (older
+// files keep cells by column); 26 for "" (the variables row).
+ZUZORORI_FDB_API long fdbGetStoredColumnCount(FormulaDB engine, const char* name);
 // Stores a text as it is, even one that no longer parses (fdbSolve reports it).
 ZUZORORI_FDB_API int fdbPutStoredText(FormulaDB engine, const char* name, long column,
                                       const char* text);

@@ -1,4 +1,5 @@
 #include "app/HostState.h"
+#include "platform/FileLock.h"
 
 #include "components/db/ZuzOroriDB.h"
 #include "suite/db/JobPrefsDB.h"

@@ -5,7 +5,9 @@
 #include "components/db/ZuzOroriDB.h"
 #include "dialog/TextFormat.h"
 #include "dialog/WindowPlacement.h"
+#include "dialog/WorkingCopy.h"
 #include "dialog/ZuzOroriDlg.h"
+#include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -100,7 +102,10 @@ void CreateNewNetClasses(CNetGridState& state, const CHostCallbacks& callbacks,
         return;
     }
     if (host.NetClassDb->Save(nullptr) != CNetClassDB::kStatusOk) {
-        platform::MessageBox(ids::IDS_CLASS_DB_NOT_SAVED);
+        // The reason goes below the message: a full disk and a read-only
+        // file need different help.
+        platform::MessageBox(platform::LoadString(ids::IDS_CLASS_DB_NOT_SAVED) + "\n" +
+                             host.NetClassDb->GetLastError());
     } else {
         callHost(callbacks.netClassChanged);
     }
@@ -133,6 +138,11 @@ bool CZuzOroriDlg::Save() {
         platform::MessageBox(ids::IDS_BRANCH_INCOMPLETE);
         return false;
     }
+    // A rule still being typed into a parallelism table is checked before
+    // anything is written; a refused one keeps the dialog open and changed.
+    if (!m_netRules.GetCrosstalkPage().CommitPendingRules()) {
+        return false;
+    }
     m_state.RefreshFormulaOrder();
     if (m_state.ChangeFlags[TimingChanged]) {
         if (!CheckDiffPairs(*host.ZuzOroriDb, m_state) || !CheckMatchedGroups(*host.ZuzOroriDb)) {
@@ -142,6 +152,15 @@ bool CZuzOroriDlg::Save() {
     if (!m_state.AnyChangeFlag()) {
         CallHost(m_callbacks.close);
         return true;
+    }
+    // Another program or editor replaced the file since it was read: its
+    // work is not overwritten without asking, and nothing is written on No.
+    if (host.ZuzOroriDb->IsChangedOnDisk() &&
+        platform::MessageBox(FormatText(platform::LoadString(ids::IDS_CHANGED_ON_DISK),
+                                        {host.ZuzOroriDb->GetPath()}),
+                             platform::MbButtons::YesNo,
+                             platform::MbIcon::Warning) != platform::MbResult::Yes) {
+        return false;
     }
     SetStatusText(platform::LoadString(ids::IDS_SAVING));
     if (m_state.ChangeFlags[ParallelRulesChanged]) {
@@ -160,9 +179,11 @@ bool CZuzOroriDlg::Save() {
     }
     // A database file that could not be written is no saved state: the
     // dialog stays open and changed, and the user learns why.
-    if (host.ZuzOroriDb->Save(nullptr) != zdb::kOk) {
+    if (const long saved = host.ZuzOroriDb->Save(nullptr); saved != zdb::kOk) {
         SetStatusText({});
-        platform::MessageBox(FormatText(platform::LoadString(ids::IDS_DATABASE_NOT_SAVED),
+        platform::MessageBox(FormatText(platform::LoadString(saved == zdb::kReadOnly
+                                                                 ? ids::IDS_DATABASE_FILE_READ_ONLY
+                                                                 : ids::IDS_DATABASE_NOT_SAVED),
                                         {host.ZuzOroriDb->GetLastErrorText()}));
         return false;
     }
@@ -200,8 +221,9 @@ void CZuzOroriDlg::Apply() {
     if (m_released || !Save()) {
         return;
     }
-    const auto& host = app::HostState();
-    platform::CopyFileReplace(host.ZuzOroriDbPath, host.WorkingCopyPath);
+    // A failed refresh is reported and the old copy is no longer trusted, so
+    // a later Cancel cannot move it over the database just saved.
+    RenewWorkingCopy();
     ShowUnchanged();
     CallHost(m_callbacks.apply);
 }
@@ -261,19 +283,53 @@ void CZuzOroriDlg::ReleaseDialogData() {
         host.ZuzOroriDb->Close();
         host.ZuzOroriDb.reset();
     }
-    if (!host.WorkingCopyPath.empty() && platform::FileExists(host.WorkingCopyPath)) {
-        platform::DeleteFile(host.WorkingCopyPath);
+    DeleteWorkingCopy();
+    // A modal dialog's start-up still writes the working copy after the
+    // dialog ended and lets the lock go then.
+    if (m_modeless) {
+        host.DesignLock.reset();
     }
     m_released = true;
 }
 
 void CZuzOroriDlg::RestoreFromWorkingCopy() {
     auto& host = app::HostState();
-    if (!host.ZuzOroriDb) {
+    // A read-only dialog wrote nothing, so there is nothing to undo.
+    if (!host.ZuzOroriDb || host.ReadOnly) {
+        return;
+    }
+    // Nothing was written since the copy was taken (the formula edits live in
+    // the engine only): the file already holds what a restore would put back,
+    // and only the engine must forget the edits.
+    if (IsDatabaseUnchangedSinceCopy()) {
+        host.ZuzOroriDb->Close();
+        if (!host.FormulaEngine) {
+            return;
+        }
+        int cells = 0;
+        if (host.ZuzOroriDb->Load(host.ZuzOroriDbPath.c_str(), 0) != zdb::kOk) {
+            platform::MessageBox(ids::IDS_RELOAD_FAILED);
+        } else if (host.ZuzOroriDb->LoadFdb(host.FormulaEngine, cells) != zdb::kOk) {
+            platform::MessageBox(ids::IDS_FORMULAS_NOT_RELOADED);
+        }
+        host.ZuzOroriDb->Close();
+        return;
+    }
+    // Only the copy taken at the opening or the last Apply may replace the
+    // database; any other (a failed refresh, another editor's) is stale.
+    if (!IsWorkingCopyCurrent()) {
+        platform::MessageBox(
+            FormatText(platform::LoadString(ids::IDS_WORKING_COPY_STALE), {host.WorkingCopyPath}));
         return;
     }
     host.ZuzOroriDb->Close();
-    platform::MoveFileReplace(host.WorkingCopyPath, host.ZuzOroriDbPath);
+    if (auto moved = platform::MoveFileReplace(host.WorkingCopyPath, host.ZuzOroriDbPath); !moved) {
+        platform::MessageBox(
+            FormatText(platform::LoadString(ids::IDS_WORKING_COPY_NOT_RESTORED), {moved.error}));
+        host.ZuzOroriDb.reset();
+        return;
+    }
+    host.WorkingCopyStamp.reset();
     const long status = host.ZuzOroriDb->Load(host.ZuzOroriDbPath.c_str(), 0);
     if (status != zdb::kOk) {
         platform::MessageBox(status == zdb::kLoaderFailed      ? ids::IDS_LOADER_FAILED

@@ -26,6 +26,7 @@ CHostTraits HostTraitsFor(const std::string& hostMode) {
     }
     t.onlyNetOrderEditable = hostMode == "-NAVA" || hostMode == "-ORMA";
     t.tvrHost = app::HostModeIsTvr(hostMode);
+    t.netLineOrderButton = hostMode == "-TVR_NLORDER";
     t.jumpersColumn = nava;
     return t;
 }

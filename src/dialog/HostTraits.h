@@ -31,6 +31,8 @@ struct CHostTraits {
     // "-TVR...": Net Order, Timing and Delay Formulas are display-only, and
     // the default-units box is disabled.
     bool tvrHost = false;
+    // "-TVR_NLORDER": the Net Order page shows its "NetLine Order Dlg" button.
+    bool netLineOrderButton = false;
     // "-NAVA" and "-NAVAPLUS": the Other grid's optional Jumpers column.
     bool jumpersColumn = false;
 };

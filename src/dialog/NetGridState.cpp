@@ -188,6 +188,7 @@ void CNetGridState::ReleaseRecords() {
         }
     }
     m_records.clear();
+    m_netOrderCurrent = false;
 }
 
 CZuzOroriDBNet* CNetGridState::RecordOf(const CKtGridCtrl& grid, int row) {
@@ -286,6 +287,7 @@ void CNetGridState::ResyncGrid(CKtGridCtrl* source, CKtGridCtrl* target) {
     }
     page->AfterResync();
     target->SetGridLock(1);
+    m_netOrderCurrent = false;
 }
 
 void CNetGridState::SortByColumn(INetGridPage& page, int col) {
@@ -329,6 +331,7 @@ void CNetGridState::SortByColumn(INetGridPage& page, int col) {
         CountSelectedRows(*grid);
     }
     OrderRefreshPending |= kOrderRowsSorted;
+    m_netOrderCurrent = false;
     m_shell.ShowChanged();
 }
 
@@ -580,16 +583,6 @@ int CNetGridState::FindNet(const std::string& pattern, FindScope scope) {
     position = 0;
     return 0;
 }
-
-void CNetGridState::RefreshFormulaOrder() {
-    if (OrderRefreshPending == 0 || !app::HostState().FormulaEngine) {
-        return;
-    }
-    OrderRefreshPending = 0;
-    ChangeFlags[DelayFormulasChanged] = true;
-}
-
-void CNetGridState::PushNetOrder() {}
 
 void CNetGridState::ShowNetDetails(int row) {
     for (INetGridPage* page : m_pages) {

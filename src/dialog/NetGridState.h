@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "dialog/HostTraits.h"
@@ -91,6 +92,14 @@ public:
     // The keys of a header sort, and whether the sort shows row 1 again.
     virtual CSortKeys GetSortKeys() const { return {{2, 1, 3, 4, 5}, 6}; }
     virtual bool ScrollsToTopAfterSort() const { return true; }
+    // The forced order a page shows for `net` as (type, pin name) rows, for
+    // the commit to the formula engine: true when it shows that net's order
+    // complete (rows and no pin left to order).
+    virtual bool
+    GetForcedOrderRows(const CZuzOroriDBNet& /*net*/,
+                       std::vector<std::pair<std::string, std::string>>& /*rows*/) const {
+        return false;
+    }
 };
 
 // Which cells the host and the start-up leave editable.
@@ -178,11 +187,13 @@ public:
     bool InsertClassName(const std::string& name);
     bool HasClassName(const std::string& name) const;
 
-    // The formula engine's net and pin order. They do their work once the
-    // order editing of the Net Order page passes orders to the engine; the
-    // places that need a refresh call them already.
+    // The formula engine's net and pin order (FormulaOrder.cpp): the names
+    // of the forced, ordered nets in row order, and the commit of the Net
+    // Order page's forced list when OrderRefreshPending asks for it.
     void RefreshFormulaOrder();
     void PushNetOrder();
+    // The row of the selected net the next commit is for (0: none).
+    int CommitRow() const;
     // Tells every page which net is shown alone (0: none).
     void ShowNetDetails(int row);
 
@@ -199,6 +210,12 @@ private:
     std::vector<std::unique_ptr<CZuzOroriDBNet>> m_records;
     // The grids' net names for FindNet, rebuilt when rows or names change.
     CNetNameIndexes m_nameIndexes;
+    // Whether the list last passed to fdbNetOrder still stands (no sort,
+    // refill or rename since).
+    bool m_netOrderCurrent = false;
+    // Nets of the last push that the one before lacked.
+    std::vector<std::string> m_newEngineNets;
+    CKtGridCtrl* OrderGrid() const;
 };
 
 template <class Apply> bool CNetGridState::ForEachSelectedNet(CKtGridCtrl& grid, Apply&& apply) {

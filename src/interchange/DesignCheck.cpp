@@ -95,6 +95,12 @@ void CheckFormulaEngine(const CFormulaEngineRows& engine) {
         std::unordered_set<long> columns;
         for (size_t k = 0; k < net.cells.size(); ++k) {
             const std::string cellPath = At((path + ".cells").c_str(), k);
+            if (!net.pinEntries.empty() &&
+                net.cells[k].column > static_cast<long>(net.pinEntries.size())) {
+                Fail(cellPath + ".column",
+                     "column " + std::to_string(net.cells[k].column) + " lies past the net's " +
+                         std::to_string(net.pinEntries.size()) + " pin entries");
+            }
             if (!columns.insert(net.cells[k].column).second) {
                 Fail(cellPath + ".column",
                      "duplicate column " + std::to_string(net.cells[k].column));

@@ -77,6 +77,8 @@ public:
         }
         for (auto& file : m_files) {
             if (file.write) {
+                // Stages a killed import left beside this target go first.
+                platform::RemoveStaleTemporaries(file.target);
                 file.stage = platform::UniqueTempNameBeside(file.target);
                 if (!file.write(file.stage, error)) {
                     return false;

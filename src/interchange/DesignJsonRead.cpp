@@ -489,13 +489,33 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) {
+        // A number too large for a double (406) is a value in its place, and
+        // is named by that place like every other refused value.
+        if (e.id == 406 && !m_stack.empty()) {
+            return Fail(PlaceOfNextValue() + ": " + token + " is out of range");
+        }
         return Fail("invalid JSON: " + WithoutExceptionPrefix(e.what()));
     }
 
     const std::string& Error() const { return m_error; }
 
 private:
+    // The member or element the value being read belongs to.
+    std::string PlaceOfNextValue() const {
+        std::string path;
+        for (size_t i = 0; i < m_stack.size(); ++i) {
+            const Json& level = *m_stack[i];
+            if (level.is_array()) {
+                // An open child sits last; a new value comes after the last.
+                path = Index(path, i + 1 < m_stack.size() ? level.size() - 1 : level.size());
+            } else {
+                path = Member(path, m_keys[i]);
+            }
+        }
+        return path;
+    }
+
     Json* Place(Json&& value) {
         if (m_stack.empty()) {
             m_root = std::move(value);

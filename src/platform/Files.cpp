@@ -17,7 +17,9 @@ FaultHook& Hook() {
 }
 
 FileStatus Errno(const char* what, const std::string& path) {
-    return FileStatus::Fail(std::string(what) + " \"" + path + "\": " + std::strerror(errno));
+    const int number = errno;
+    return FileStatus::Fail(std::string(what) + " \"" + path + "\": " + std::strerror(number),
+                            number);
 }
 
 } // namespace
@@ -78,6 +80,8 @@ const char* FileStepName(FileStep step) {
         return "rename";
     case FileStep::SyncFolder:
         return "sync folder";
+    case FileStep::Read:
+        return "read";
     }
     return "?";
 }
@@ -154,13 +158,42 @@ void CopyPermissions(const std::string& from, const std::string& to) {
     }
 }
 
-FileStatus ReadFile(const std::string& path, std::string& contents) {
+FileStatus ReadFile(const std::string& path, std::string& contents, const ReadLimits& limits) {
     const std::string p = NativePath(path);
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (FaultRequested(FileStep::Read, p)) {
+        errno = EACCES;
+        return Errno("Could not open", p);
+    }
+    // O_NONBLOCK: opening a FIFO without a writer must not hang; the file is
+    // refused below anyway unless it is a regular one.
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return Errno("Could not open", p);
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return Errno("Could not read", p);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return FileStatus::Fail(
+            "Could not read \"" + p +
+                (S_ISDIR(st.st_mode) ? "\": it is a folder" : "\": it is not a regular file"),
+            errno);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     contents.clear();
+    std::size_t lineNumber = 1;
+    std::size_t lineLength = 0;
+    auto tooBig = [&](std::string why) {
+        ::close(fd);
+        contents.clear();
+        return FileStatus::Fail("Could not read \"" + p + "\": " + why, EFBIG);
+    };
     char buf[1 << 16];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -176,6 +209,20 @@ FileStatus ReadFile(const std::string& path, std::string& contents) {
         if (n == 0) {
             break;
         }
+        if (contents.size() + static_cast<size_t>(n) > limits.maxBytes) {
+            return tooBig("it is larger than " + std::to_string(limits.maxBytes) + " bytes");
+        }
+        if (limits.maxLineBytes > 0) {
+            for (ssize_t i = 0; i < n; ++i) {
+                if (buf[i] == '\n') {
+                    ++lineNumber;
+                    lineLength = 0;
+                } else if (++lineLength > limits.maxLineBytes) {
+                    return tooBig("line " + std::to_string(lineNumber) + " is longer than " +
+                                  std::to_string(limits.maxLineBytes) + " bytes");
+                }
+            }
+        }
         contents.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -186,8 +233,16 @@ namespace {
 // The atomic replace behind WriteFileAtomic and CopyFileReplace; the result
 // takes the permissions of `permissionsFrom` when that file exists.
 FileStatus WriteAtomic(const std::string& path, std::string_view contents,
-                       const std::string& permissionsFrom) {
-    const std::string target = NativePath(path);
+                       const std::string& permissionsFrom, bool refuseReadOnly) {
+    // Through a symbolic link to its final target: renaming over the link
+    // would turn it into a plain file and leave the target with old data.
+    const std::string target = ResolveLinks(path);
+    if (refuseReadOnly && IsReadOnlyFile(target)) {
+        errno = EACCES;
+        return FileStatus::Fail("Could not replace \"" + target + "\": the file is read-only",
+                                EACCES);
+    }
+    RemoveStaleTemporaries(target);
     std::string temp = UniqueTempNameBeside(target);
     auto fail = [&](FileStatus st, int fd) {
         if (fd >= 0) {
@@ -239,7 +294,7 @@ FileStatus WriteAtomic(const std::string& path, std::string_view contents,
     if (::close(fd) != 0) {
         return fail(Errno("Could not close", temp), -1);
     }
-    CopyPermissions(permissionsFrom, temp);
+    CopyPermissions(permissionsFrom == path ? target : permissionsFrom, temp);
     if (auto st = RenameReplace(temp, target); !st) {
         return fail(st, -1);
     }
@@ -256,12 +311,16 @@ FileStatus CopyFileReplace(const std::string& from, const std::string& to) {
     }
     // A new copy takes the source's permissions (a read-only database stays
     // read-only); a replaced file keeps its own.
-    return WriteAtomic(to, data, FileExists(to) ? to : from);
+    return WriteAtomic(to, data, FileExists(to) ? to : from, false);
 }
 
 FileStatus MoveFileReplace(const std::string& from, const std::string& to) {
     const std::string f = NativePath(from);
-    const std::string t = NativePath(to);
+    // A link stays a link: its target gets the moved contents.
+    const std::string t = ResolveLinks(to);
+    if (FaultRequested(FileStep::Rename, t)) {
+        return Errno("Could not move to", t);
+    }
     if (::rename(f.c_str(), t.c_str()) == 0) {
         return {};
     }
@@ -283,7 +342,7 @@ FileStatus DeleteFile(const std::string& path) {
 }
 
 FileStatus WriteFileAtomic(const std::string& path, std::string_view contents) {
-    return WriteAtomic(path, contents, path);
+    return WriteAtomic(path, contents, path, true);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // File services. Paths reach us in the suite's Windows form ("C:\d\x.npr") as
 // well as POSIX form; NativePath is the one place where '\' becomes '/'.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,22 +31,52 @@ struct FileStamp {
 };
 std::optional<FileStamp> GetFileStamp(const std::string& path);
 
-// Result of a file operation: empty message on success.
+// Result of a file operation: empty message on success; errorNumber is the
+// system's errno of a failure (0 when none applies).
 struct FileStatus {
     std::string error;
+    int errorNumber = 0;
     bool ok() const { return error.empty(); }
     explicit operator bool() const { return ok(); }
-    static FileStatus Fail(std::string message) { return FileStatus{std::move(message)}; }
+    static FileStatus Fail(std::string message, int errorNumber = 0) {
+        return FileStatus{std::move(message), errorNumber};
+    }
 };
+
+// Bounds for reading input that may never end (a link to /dev/zero): the
+// whole file, and one line of text (0: lines are not checked).
+struct ReadLimits {
+    std::size_t maxBytes = static_cast<std::size_t>(-1);
+    std::size_t maxLineBytes = 0;
+};
+// 1 MiB: the longest line a script, a table file or a pipe may give.
+inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
 FileStatus CopyFileReplace(const std::string& from, const std::string& to);
 // Renames; across file systems falls back to copy and delete.
 FileStatus MoveFileReplace(const std::string& from, const std::string& to);
 FileStatus DeleteFile(const std::string& path);
-FileStatus ReadFile(const std::string& path, std::string& contents);
+// Reads a regular file whole (links are followed; a folder, device or FIFO
+// is refused rather than read without end). A file over the limits is
+// refused with EFBIG, naming the limit or the first line that is too long.
+FileStatus ReadFile(const std::string& path, std::string& contents, const ReadLimits& limits = {});
 
-// The steps of an atomic replace, each of which a test may make fail.
-enum class FileStep { Create, Write, Sync, Close, Rename, SyncFolder };
+// The file a path finally names: symbolic links followed (relative ones from
+// their own folder), the last component kept when it does not exist yet.
+// Writing goes there so that a link stays a link.
+std::string ResolveLinks(const std::string& path);
+// True when `path` is an existing file we must not replace: its write
+// permission is off (checked on the mode bits too, so that root honours it).
+bool IsReadOnlyFile(const std::string& path);
+// True when both are regular files with the same bytes.
+bool SameContents(const std::string& a, const std::string& b);
+// True while a process with this id exists on this host.
+bool ProcessAlive(long pid);
+
+// The steps of an atomic replace, each of which a test may make fail, and
+// the opening of a file for reading (ReadFile), so that unreadable files can
+// be tested under any account, root included.
+enum class FileStep { Create, Write, Sync, Close, Rename, SyncFolder, Read };
 const char* FileStepName(FileStep step);
 
 // Test hook: called before each step; returning true makes that step fail as
@@ -68,8 +99,16 @@ void CopyPermissions(const std::string& from, const std::string& to);
 
 // Writes `contents` to a temporary file beside `path`, syncs it, renames it
 // over `path` and syncs the folder: the file is always the old or the new
-// contents. Keeps an existing file's permissions. On failure the temporary
-// file is removed and `path` is untouched.
+// contents. Keeps an existing file's permissions. A symbolic link is written
+// through: the temporary goes beside the link's final target and replaces
+// that. A read-only file is refused (EACCES). On failure the temporary file
+// is removed and `path` is untouched. Temporaries that killed writers left
+// beside the same file ("<path>.<pid>.<n>.tmp" of a process that is gone)
+// are removed.
 FileStatus WriteFileAtomic(const std::string& path, std::string_view contents);
+
+// Removes the temporaries of `path` ("<path>.<pid>.<n>.tmp") whose writer
+// process no longer exists. Called by every atomic write.
+void RemoveStaleTemporaries(const std::string& path);
 
 } // namespace platform

@@ -2,7 +2,10 @@
 
 #include "platform/Files.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <pwd.h>
@@ -12,6 +15,11 @@ namespace platform {
 namespace {
 
 using nlohmann::json;
+
+// A registry is keys holding values: two levels. Window placements and the
+// like are a few hundred bytes; a file far larger is no registry of ours.
+constexpr int kMaxRegistryDepth = 2;
+constexpr std::size_t kMaxRegistryBytes = std::size_t{4} << 20;
 
 std::string& LastError() {
     static std::string error;
@@ -23,8 +31,82 @@ bool Fail(std::string message) {
     return false;
 }
 
-// The whole registry: an object of keys, each an object of values. Anything
-// else in the file means it is not ours to rewrite.
+// The deepest nesting of arrays and objects in a JSON text, counted without
+// parsing (strings skipped), stopping once `limit` is passed: a hostile file
+// nested 100,000 deep must never reach the parser or the writer.
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) {
+                return deepest;
+            }
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Why a registry text is not a registry ("" when it is one): an object of
+// keys, each an object of string values.
+std::string WhyNotARegistry(const std::string& text, json& doc) {
+    if (NestingDepth(text, kMaxRegistryDepth) > kMaxRegistryDepth) {
+        return "nested deeper than keys and values";
+    }
+    doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        return "not a JSON object";
+    }
+    for (const auto& [key, values] : doc.items()) {
+        if (!values.is_object()) {
+            return "key \"" + key + "\" holds no values";
+        }
+        for (const auto& [name, value] : values.items()) {
+            if (!value.is_string()) {
+                return "value \"" + name + "\" of key \"" + key + "\" is not a text";
+            }
+        }
+    }
+    return {};
+}
+
+// Moves a damaged registry file out of the way under a name of its own
+// ("registry.json.damaged-20261218-201500"), so that nothing of it is lost
+// and a fresh registry takes its place. The note says where it went.
+bool SetAside(const std::string& path, const std::string& why) {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    ::localtime_r(&now, &parts);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    std::string aside = path + ".damaged-" + stamp;
+    for (int n = 2; std::filesystem::exists(aside) && n < 1000; ++n) {
+        aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
+    }
+    if (FileStatus st = RenameReplace(path, aside); !st) {
+        return Fail("The registry file \"" + path + "\" is damaged (" + why +
+                    ") and could not be set aside: " + st.error);
+    }
+    Fail("The registry file \"" + path + "\" was damaged (" + why + "); it was set aside as \"" +
+         aside + "\" and a fresh registry is used.");
+    return true;
+}
+
+// The whole registry. A damaged or oversized file is set aside and an
+// empty registry returned; it is never rewritten from what it held.
 std::optional<json> ReadAll() {
     const std::string path = RegistryFilePath();
     if (!FileExists(path)) {
@@ -35,21 +117,22 @@ std::optional<json> ReadAll() {
         return json::object();
     }
     std::string text;
-    if (FileStatus st = ReadFile(path, text); !st) {
-        Fail(st.error);
-        return std::nullopt;
-    }
-    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Fail("The registry file \"" + path + "\" is damaged; it was left as it is.");
-        return std::nullopt;
-    }
-    for (const auto& [key, values] : doc.items()) {
-        if (!values.is_object()) {
-            Fail("The registry file \"" + path + "\" is damaged (key \"" + key +
-                 "\"); it was left as it is.");
+    if (FileStatus st = ReadFile(path, text, {kMaxRegistryBytes, 0}); !st) {
+        if (st.errorNumber != EFBIG) {
+            Fail(st.error); // unreadable: kept, and nothing is written over it
             return std::nullopt;
         }
+        if (!SetAside(path, "larger than " + std::to_string(kMaxRegistryBytes) + " bytes")) {
+            return std::nullopt;
+        }
+        return json::object();
+    }
+    json doc;
+    if (const std::string why = WhyNotARegistry(text, doc); !why.empty()) {
+        if (!SetAside(path, why)) {
+            return std::nullopt;
+        }
+        return json::object();
     }
     return doc;
 }
@@ -85,6 +168,14 @@ std::string HomeFolder() {
 }
 
 } // namespace
+
+std::string WhyNotARegistryText(const std::string& text) {
+    if (text.size() > kMaxRegistryBytes) {
+        return "larger than " + std::to_string(kMaxRegistryBytes) + " bytes";
+    }
+    json doc;
+    return WhyNotARegistry(text, doc);
+}
 
 std::string ConfigFolder() {
     if (const char* own = std::getenv("NETPROPS_CONFIG_HOME"); own && *own) {

@@ -16,14 +16,22 @@ std::string RegistryFilePath();
 // file cannot be read.
 std::optional<std::string> RegGetString(const std::string& key, const std::string& name);
 // Writes a value, creating the key and the folder as needed. False when the
-// file could not be written, or when the existing file cannot be read or is
-// not a registry file: that file is then kept untouched, never replaced by
-// one that would lose its other values.
+// file could not be written, or when the existing file cannot be read: that
+// file is then kept untouched. A file that is not a registry (damaged,
+// nested deeper than keys and values, larger than 4 MiB) is never rewritten
+// from what it held: any call sets it aside as "registry.json.damaged-<time>"
+// and goes on with a fresh registry, leaving a note in RegLastError.
 bool RegSetString(const std::string& key, const std::string& name, const std::string& value);
 bool RegDeleteValue(const std::string& key, const std::string& name);
 
+// Why `text` is not a registry file ("" when it is one: an object of keys,
+// each an object of text values, nested no deeper, at most 4 MiB). The
+// registry reader's own check, for tests and the fuzz target.
+std::string WhyNotARegistryText(const std::string& text);
+
 // Why the last registry call that failed did so (which file, what went
-// wrong); empty after a call that succeeded.
+// wrong), or the note that a damaged file was set aside; empty after a call
+// that succeeded without either.
 const std::string& RegLastError();
 
 } // namespace platform

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <streambuf>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -236,6 +237,59 @@ int CrossProbeState() {
     return g_loaded.state;
 }
 
+namespace {
+
+// Passes the report on up to kMaxReportBytes, then writes one last line
+// saying so and drops the rest: a table that never ends must not fill the
+// disk through its report.
+class CCappedReportBuffer : public std::streambuf {
+public:
+    explicit CCappedReportBuffer(std::streambuf* target) : m_target(target) {}
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (traits_type::eq_int_type(ch, traits_type::eof())) {
+            return traits_type::not_eof(ch);
+        }
+        const char c = traits_type::to_char_type(ch);
+        xsputn(&c, 1);
+        return ch;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        if (m_full) {
+            return count;
+        }
+        const auto room = static_cast<std::streamsize>(kMaxReportBytes - m_written);
+        if (count <= room) {
+            m_written += static_cast<std::size_t>(count);
+            m_target->sputn(text, count);
+            return count;
+        }
+        m_full = true;
+        // End at the last whole line that fits, then the closing note.
+        std::streamsize keep = room;
+        while (keep > 0 && text[keep - 1] != '\n') {
+            --keep;
+        }
+        m_target->sputn(text, keep);
+        if (keep == 0 && m_written > 0) {
+            m_target->sputc('\n');
+        }
+        const std::string note = "     The report stops here: it reached " +
+                                 std::to_string(kMaxReportBytes) + " bytes.\n";
+        m_target->sputn(note.data(), static_cast<std::streamsize>(note.size()));
+        return count;
+    }
+    int sync() override { return m_target->pubsync(); }
+
+private:
+    std::streambuf* m_target;
+    std::size_t m_written = 0;
+    bool m_full = false;
+};
+
+} // namespace
+
 int LoadDiz(const std::string& folder) {
     if (g_loaded.state == kLoaded || g_loaded.pool) {
         UnloadDiz();
@@ -243,8 +297,10 @@ int LoadDiz(const std::string& folder) {
     std::string databasePath = folder + "generic.diz";
     g_loaded.pool = _m_open();
 
-    std::ofstream report(kReportFileName, std::ios::out | std::ios::trunc);
-    std::ostream* reportStream = report.is_open() ? &report : nullptr;
+    std::ofstream reportFile(kReportFileName, std::ios::out | std::ios::trunc);
+    CCappedReportBuffer capped(reportFile.rdbuf());
+    std::ostream report(&capped);
+    std::ostream* reportStream = reportFile.is_open() ? &report : nullptr;
     if (reportStream) {
         WriteReportHeader(report, kReportTitle, folder.c_str(), 80);
     }
@@ -276,9 +332,10 @@ int LoadDiz(const std::string& folder) {
     if (reportStream) {
         if (!ok) {
             report << kClosingRemark;
-            report.close();
+            report.flush();
+            reportFile.close();
         } else {
-            report.close();
+            reportFile.close();
             platform::DeleteFile(kReportFileName);
         }
     }

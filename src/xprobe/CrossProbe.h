@@ -3,6 +3,7 @@
 // design's "generic.diz" folder, loaded once into lookups that give the flat
 // net of an alias name on a path and sheet. Process-wide; the data stay
 // loaded until the next load replaces them.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,8 @@ constexpr int kAliasNotFound = 2;
 // The report written while loading, in the current folder; kept only when
 // the load failed.
 inline constexpr const char* kReportFileName = "DIZCross.txt";
+// The report never grows beyond this; a last line then says it stopped.
+inline constexpr std::size_t kMaxReportBytes = std::size_t{4} << 20;
 inline constexpr const char* kLoadFailedMessage =
     "Unable to find DIZ data.  (Have you run the Packager?)\n"
     "Net selection from the schematic will not be possible.";

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace xprobe {
@@ -348,11 +351,34 @@ int TableReaderInit(CRecordPool* pool, int lineSize, const char* basePath, int* 
     return g_context.basePath ? 1 : 0;
 }
 
+namespace {
+// Only a regular file is a table: a link to /dev/zero or a FIFO would never
+// end (or never start). O_NONBLOCK keeps the open of a FIFO from waiting for
+// a writer; the check then refuses it.
+std::FILE* OpenRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "r");
+    if (!file) {
+        ::close(fd);
+    }
+    return file;
+}
+} // namespace
+
 int ReadTable(const char* tableName, const char* extension, DizTable** table,
               const RowHandler& handler) {
     std::string fileName =
         Format("%s.%s", g_context.basePath ? g_context.basePath : "", extension ? extension : "");
-    std::FILE* file = std::fopen(platform::NativePath(fileName).c_str(), "r");
+    std::FILE* file = OpenRegularFile(platform::NativePath(fileName));
     int result = ReadTableFromStream(tableName, extension, file, table, handler);
     if (file) {
         std::fclose(file);

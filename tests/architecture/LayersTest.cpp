@@ -35,7 +35,6 @@ const std::vector<LayerPart> kParts = {
     {"stringex", {"src/suite/stringex"}, {"units"}},
     {"dialoglib", {"src/suite/dialoglib"}, {"stringex"}},
     {"suitedb", {"src/suite/db"}, {"stringex"}},
-    {"formula", {"src/suite/formula"}, {"hostheader"}},
     {"netdb", {"src/components/db"}, {"units", "formula"}},
     {"grid", {"src/components/grid"}, {"dialoglib"}},
     {"project", {"src/project"}, {"platform"}},

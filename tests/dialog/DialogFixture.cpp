@@ -4,6 +4,7 @@
 
 #include "app/HostState.h"
 #include "components/db/ZuzOroriDB.h"
+#include "dialog/WorkingCopy.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "platform/Help.h"
@@ -38,6 +39,7 @@ void DialogTest::SetUp() {
     host.ReadOnly = false;
     host.NetNamesEditable = false;
     host.ClosePending = false;
+    host.LockedByOther = false;
     host.FormulaEngine = nullptr;
     host.ProjectPath.clear();
     dialog::SetNetClassSyncReader([] { return std::string("Sync"); });
@@ -114,7 +116,8 @@ void DialogTest::LoadDatabases(bool readOnly) {
     long error = 0;
     ASSERT_EQ(host.NetClassDb->Load(error, host.NetClassDbPath.c_str(), 0, 0), 0);
     host.NetClassDbLoaded = true;
-    platform::CopyFileReplace(m_dbPath, host.WorkingCopyPath);
+    // As the modeless start-up does: the copy is written and remembered.
+    dialog::RenewWorkingCopy();
 }
 
 bool DialogTest::Open(const Design& design, const std::string& hostMode, bool readOnly) {

@@ -117,7 +117,10 @@ TEST_F(DialogTest, HostRestrictionsDecideWhichGridsTakeEdits) {
         }
         EXPECT_EQ(Grid(NetPage::NetOrder).IsCellEditable(1, 1), c.netOrderClass);
         EXPECT_EQ(Grid(NetPage::Timing).IsCellEditable(1, 3), c.timing);
-        EXPECT_EQ(Grid(NetPage::Crosstalk).IsCellEditable(1, 3), c.crosstalk);
+        // The signal-integrity hosts take factors but no crosstalk voltage.
+        const bool tvr = std::string(c.host).rfind("-TVR", 0) == 0;
+        EXPECT_EQ(Grid(NetPage::Crosstalk).IsCellEditable(1, 4), c.crosstalk);
+        EXPECT_EQ(Grid(NetPage::Crosstalk).IsCellEditable(1, 3), c.crosstalk && !tvr);
         EXPECT_EQ(Grid(NetPage::Other).IsCellEditable(1, 3), c.other);
         EXPECT_FALSE(Grid(NetPage::Other).IsCellEditable(1, 5));
         for (NetPage page : {NetPage::Timing, NetPage::Crosstalk, NetPage::Other}) {

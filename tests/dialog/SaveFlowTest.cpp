@@ -96,7 +96,12 @@ TEST_F(DialogTest, VetoKeepsTheDialogOpenWithItsEdits) {
 
 TEST_F(DialogTest, ReadOnlyOkWritesNothingAndClosesAsAfterASave) {
     ASSERT_TRUE(Open(NumberedNets(2, {"A", "B"}), "-KTPCB", true));
-    ChangeFirstClass(Grid(NetPage::NetOrder), "B");
+    // The read-only grid takes no edit; a change made all the same (the
+    // record and its flag) must not reach the file either.
+    CKtGridCtrl& grid = Grid(NetPage::NetOrder);
+    EXPECT_FALSE(grid.UserBeginEdit(1, 1));
+    dialog::CNetGridState::RecordOf(grid, 1)->SetNetClass("B");
+    m_dlg->GetGridState().ChangeFlags[dialog::NetClassChanged] = true;
     EXPECT_FALSE(m_dlg->GetDlgItem(IDOK)->IsWindowEnabled());
     m_calls.clear();
     m_dlg->SendMessage(WM_COMMAND, IDOK, 0); // Enter on the dialog

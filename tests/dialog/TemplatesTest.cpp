@@ -21,7 +21,9 @@ TEST(NetPropertiesTemplates, EveryPageHasItsControlsInBothLanguages) {
     } pages[] = {
         {102, "Net Properties", {181, 1071, 182, 183, 1, 2, 3, 180, 8}},
         {129, "Net Rules", {1033, 1078, 184}},
-        {135, "Net Order", {186, 1021, 1026, 1023, 1024, 1027, 1029, 1022, 1025}},
+        {135,
+         "Net Order",
+         {186, 1010, 1011, 1012, 1013, 1014, 1015, 1021, 1026, 1023, 1024, 1027, 1029, 1022, 1025}},
         {136, "Timing & Differential Pairs", {188, 1025}},
         {114, "Crosstalk", {187, 1056, 1057, 1058, 1059, 1060, 1061, 1062, 1063}},
         {134, "Other", {189}},

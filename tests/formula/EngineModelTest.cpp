@@ -171,6 +171,10 @@ TEST(FormulaEngineModel, PersistenceCallsGiveTheWholeStateByName) {
     }
     EXPECT_EQ("A;B;UNLISTED;", known) << "nets with a pin order or a cell, by name";
     EXPECT_EQ("@U1-3+0.1ns", Stored(fdb, "A", 1));
+    EXPECT_EQ(1, fdbGetStoredColumnCount(fdb, "A")) << "cells by column, no pin order yet";
+    EXPECT_EQ(2, fdbGetStoredColumnCount(fdb, "B"));
+    EXPECT_EQ(26, fdbGetStoredColumnCount(fdb, ""));
+    EXPECT_EQ(0, fdbGetStoredColumnCount(fdb, "NOWHERE"));
     EXPECT_EQ(0, fdbGetPinEntryCount(fdb, "A"));
     EXPECT_EQ(0, fdbGetNetNumber(fdb, "UNLISTED"));
     EXPECT_EQ(3, fdbGetOrderCount(fdb));

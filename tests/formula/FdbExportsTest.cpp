@@ -89,6 +89,7 @@ TEST(FdbExports, LibraryExportsExactlyTheFdbFunctions) {
         "fdbSetPinEntries",
         "fdbGetStoredText",
         "fdbPutStoredText",
+        "fdbGetStoredColumnCount",
         "fdbGetProblemCount",
         "fdbGetProblem",
     };

@@ -4,6 +4,7 @@
 
 #include "EngineTestSupport.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -120,18 +121,32 @@ TEST(FormulaIncrementalSolve, EveryReSolveAgreesWithAFullSolve) {
         design.pins.push_back(design.Int(2, 5));
     }
     ASSERT_TRUE(NetOrder(fdb, names));
+    std::vector<std::vector<std::string>> entries(24);
     for (int n = 0; n < 24; ++n) {
-        std::vector<std::string> entries;
         for (int p = 1; p <= design.pins[n]; ++p) {
-            entries.push_back((p == 1 ? "S:" : "L:") + Pin(n, p));
+            entries[n].push_back((p == 1 ? "S:" : "L:") + Pin(n, p));
         }
-        ASSERT_TRUE(PinOrder(fdb, n + 1, entries));
+        ASSERT_TRUE(PinOrder(fdb, n + 1, entries[n]));
     }
     // Start sparse, so that groups form and split as formulas change.
     ASSERT_TRUE(fdbSolve(fdb));
     int conflicts = 0; // steps after which some group is in conflict
     for (int step = 0; step < 300; ++step) {
         const int net = design.Int(0, 23);
+        const int what = design.Int(0, 99);
+        if (what < 6 && design.pins[net] > 2) {
+            // A new pin order: the loads in another order, formulas following their pins.
+            std::shuffle(entries[net].begin() + 1, entries[net].end(), design.random);
+            ASSERT_TRUE(PinOrder(fdb, net + 1, entries[net])) << fdbErrMessage(fdb);
+        } else if (what < 9) {
+            // For a while a net also lists a pin of another net.
+            auto doubled = entries[net];
+            doubled.push_back("L:" + design.AnyPin());
+            if (PinOrder(fdb, net + 1, doubled)) {
+                fdbSolve(fdb);
+                ASSERT_TRUE(PinOrder(fdb, net + 1, entries[net])) << fdbErrMessage(fdb);
+            }
+        }
         const std::string text = design.Formula();
         ASSERT_TRUE(fdbPutFormula(fdb, design.Int(2, design.pins[net]), net + 1, text.c_str()))
             << text << ": " << fdbErrMessage(fdb);

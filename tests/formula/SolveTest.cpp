@@ -363,3 +363,30 @@ TEST(FormulaSolve, VariablesDoublingTwentyFiveTimesStayCheap) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace formula_test;
+
+TEST(FormulaSolve, APinInTheOrdersOfTwoNetsIsAProblem) {
+    auto engine = NewEngine();
+    FormulaDB fdb = engine.get();
+    ASSERT_TRUE(NetOrder(fdb, {"A", "B"}));
+    ASSERT_TRUE(PinOrder(fdb, 1, {"S:\\U1\\-\\1\\", "L:\\U2\\-\\1\\"}));
+    ASSERT_TRUE(PinOrder(fdb, 2, {"S:\\U3\\-\\1\\", "L:\\U2\\-\\1\\"}));
+    EXPECT_FALSE(fdbSolve(fdb));
+    EXPECT_STREQ("B: \\U2\\-\\1\\ is also in the pin order of A", fdbErrMessage(fdb));
+    // Unlisted, the other net no longer counts; listed again, it does.
+    ASSERT_TRUE(NetOrder(fdb, {"B"}));
+    EXPECT_TRUE(fdbSolve(fdb)) << fdbErrMessage(fdb);
+    ASSERT_TRUE(PinOrder(fdb, 1, {"S:\\U3\\-\\1\\", "L:\\U2\\-\\1\\"}));
+    ASSERT_TRUE(fdbPutFormula(fdb, 2, 1, "1ns"));
+    ASSERT_TRUE(fdbSolve(fdb));
+    ASSERT_TRUE(NetOrder(fdb, {"A", "B"}));
+    EXPECT_FALSE(fdbSolve(fdb));
+    ASSERT_TRUE(PinOrder(fdb, 1, {"S:\\U1\\-\\1\\"}));
+    EXPECT_TRUE(fdbSolve(fdb)) << fdbErrMessage(fdb);
+    EXPECT_EQ("1ns..1ns", Get(fdb, 2, 2, FDB_OUTPUT_WINDOW));
+}
+
+} // namespace

@@ -52,7 +52,7 @@ const BadCase kCases[] = {
      "nets[0].pins[0].ref: member appears twice"},
     {"",
      R"({"format": "netprops-design", "version": 1, "nets": [{"name": "A", "max_delay": {"seconds": 1e400, "unit": 9}}]})",
-     "invalid JSON: number overflow"},
+     "nets[0].max_delay.seconds: 1e400 is out of range"},
     {"/format", R"("other")", "format: expected \"netprops-design\""},
     {"/version", "2", "version: unsupported version 2"},
     {"/base_unit", "2", "base_unit: 2 is out of range (0 to 1)"},
@@ -120,6 +120,9 @@ const BadCase kCases[] = {
      "formula_engine.nets[0].cells[1].column: duplicate column 2"},
     {"/formula_engine", R"({"nets": [{"name": "A", "cells": [{"column": 1, "text": ""}]}]})",
      "formula_engine.nets[0].cells[0].text: must not be empty"},
+    {"/formula_engine",
+     R"({"nets": [{"name": "A", "pin_entries": ["S:\\U1\\-\\1\\"], "cells": [{"column": 2, "text": "1ns"}]}]})",
+     "formula_engine.nets[0].cells[0].column: column 2 lies past the net's 1 pin entries"},
     {"/formula_engine", R"({"nets": [{"name": "A"}]})",
      "formula_engine.nets[0]: a net needs pin entries or cells"},
     {"/formula_engine",
@@ -131,6 +134,8 @@ const BadCase kCases[] = {
     {"/plane_nets/1", R"("D")", "plane_nets[1]: duplicate plane net \"D\""},
     {"/reference_designators/1", R"("two\nlines")",
      "reference_designators[1]: must not contain a line break"},
+    {"", R"({"format": "netprops-design", "version": 1, "plane_nets": ["A", -1e999]})",
+     "plane_nets[1]: -1e999 is out of range"},
 };
 
 std::string CaseText(const BadCase& c) {

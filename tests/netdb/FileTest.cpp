@@ -117,12 +117,44 @@ TEST(NetDbFile, MissingAndUnreadableFiles) {
     EXPECT_EQ(db.Load(dir.File("no/such/folder.npr").c_str(), 0), zdb::kFileNotFound);
     EXPECT_EQ(db.Load(dir.Path().c_str(), 0), zdb::kFileUnreadable) << "a folder";
     EXPECT_EQ(db.Load("", 0), zdb::kFileNotFound);
-    if (::geteuid() != 0) { // root reads everything
-        const std::string path = SaveSmallDesign(dir);
+    const std::string path = SaveSmallDesign(dir);
+    if (::geteuid() != 0) { // root reads everything: the fault hook below stands in
         ::chmod(path.c_str(), 0);
+        EXPECT_EQ(db.Load(path.c_str(), 0), zdb::kFileUnreadable);
+        ::chmod(path.c_str(), 0600);
+    }
+    {
+        ScopedFaultHook refuse([](platform::FileStep step, const std::string&) {
+            return step == platform::FileStep::Read;
+        });
         EXPECT_EQ(db.Load(path.c_str(), 0), zdb::kFileUnreadable);
     }
     EXPECT_FALSE(db.IsOpen());
+}
+
+TEST(NetDbFile, SavesThroughALinkAndRefusesAReadOnlyFile) {
+    TempDir dir;
+    const std::string real = SaveSmallDesign(dir, "real.npr");
+    const std::string link = dir.File("ZuzOroriDB.npr");
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    CZuzOroriDB db;
+    ASSERT_EQ(db.Load(link.c_str(), 0), zdb::kOk);
+    CZuzOroriDBNet net;
+    ASSERT_EQ(db.NewNet(net, "ADDED"), zdb::kOk);
+    ASSERT_EQ(db.Save(), zdb::kOk) << db.GetLastErrorText();
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+    CZuzOroriDB target;
+    ASSERT_EQ(target.Load(real.c_str(), 1), zdb::kOk);
+    EXPECT_EQ(target.GetNetByPCBNetName("ADDED", net), zdb::kOk) << "the target has the save";
+
+    const std::string before = Bytes(real);
+    ASSERT_EQ(::chmod(real.c_str(), 0444), 0);
+    ASSERT_EQ(db.NewNet(net, "MORE"), zdb::kOk);
+    EXPECT_EQ(db.Save(), zdb::kReadOnly);
+    EXPECT_NE(db.GetLastErrorText().find("read-only"), std::string::npos) << db.GetLastErrorText();
+    EXPECT_EQ(Bytes(real), before);
 }
 
 TEST(NetDbFile, BadFilesAreNotOurs) {

@@ -163,6 +163,11 @@ TEST(NetDbFormulaEngine, EngineStateGoesThroughAFileAndBack) {
               "CLK: [S:\\U1\\-\\3\\] [L:\\R1\\-\\1\\] [|B| S:\\U1\\-\\3\\] [T:\\R2\\-\\1\\] "
               "2=A + 0.1ns 4==\\U2\\-\\20\\ +/- 10ps\n"
               "variable A = 0.15ns\n");
+    // A host reads only the engine's rows and gets the same engine.
+    FormulaEnginePtr host = NewFormulaEngine();
+    std::string error;
+    ASSERT_TRUE(LoadFormulaEngine(path, host.get(), error)) << error;
+    EXPECT_EQ(EngineDump(host.get()), EngineDump(back.get()));
 
     // Saved again from the reloaded engine, the file holds the same rows.
     CZuzOroriDB again;
@@ -211,6 +216,7 @@ TEST(NetDbFormulaEngine, RowsTheEngineCouldNotHoldAreRefused) {
         {"long entry", {{}, {{"A", {longText}, {}}}}, "longer than 255"},
         {"NUL in a name", {{}, {{std::string("A\0B", 3), {"e"}, {}}}}, "NUL"},
         {"net with nothing", {{}, {{"A", {}, {}}}}, "neither pin entries nor cells"},
+        {"cell past the pins", {{}, {{"A", {"e"}, {{2, "1ns"}}}}}, "past the net's 1 pin columns"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +238,9 @@ TEST(NetDbFormulaEngine, VersionOneFileBecomesTheEnginesCells) {
     ASSERT_FALSE(original.empty());
     const std::string path = dir.Write("ZuzOroriDB.npr", original);
     EXPECT_EQ(Query(path, "PRAGMA user_version"), "1\n");
+    // A cell past the two pin columns of CLK1 had lost its pin: it goes.
+    Patch(path, "INSERT INTO formula_cells VALUES('CLK1', 3, '9ns')");
+    const std::string patched = Bytes(path);
 
     CZuzOroriDB db;
     ASSERT_EQ(db.Load(path.c_str(), 0), zdb::kOk) << db.GetLastErrorText();
@@ -253,7 +262,11 @@ TEST(NetDbFormulaEngine, VersionOneFileBecomesTheEnginesCells) {
         "variable A = 0.15\n"
         "variable B = 1.6in\n";
     EXPECT_EQ(EngineDump(engine.get()), expected);
-    EXPECT_EQ(Bytes(path), original) << "reading leaves the file alone";
+    FormulaEnginePtr host = NewFormulaEngine();
+    std::string error;
+    ASSERT_TRUE(LoadFormulaEngine(path, host.get(), error)) << error;
+    EXPECT_EQ(EngineDump(host.get()), expected);
+    EXPECT_EQ(Bytes(path), patched) << "reading leaves the file alone";
 
     // Saved, it is a version-2 file with the same state.
     ASSERT_EQ(db.Save(), zdb::kOk) << db.GetLastErrorText();

@@ -149,3 +149,102 @@ TEST(Paths, WindowsFormPathsReachTheFileSystem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WriteFileAtomic, WritesThroughSymbolicLinksAndKeepsThemLinks) {
+    TempDir dir;
+    const std::string real = dir.Write("store/real.npr", "old");
+    ::chmod(real.c_str(), 0640);
+    // A relative link, and an absolute link to that link.
+    ASSERT_EQ(0, ::symlink("store/real.npr", dir.File("relative.npr").c_str()));
+    ASSERT_EQ(0, ::symlink(dir.File("relative.npr").c_str(), dir.File("chain.npr").c_str()));
+    for (const char* name : {"relative.npr", "chain.npr"}) {
+        SCOPED_TRACE(name);
+        const std::string contents = std::string("new through ") + name;
+        ASSERT_TRUE(WriteFileAtomic(dir.File(name), contents).ok());
+        struct stat st {};
+        ASSERT_EQ(0, ::lstat(dir.File(name).c_str(), &st));
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a plain file";
+        EXPECT_EQ(dir.Read("store/real.npr"), contents);
+        ASSERT_EQ(0, ::stat(real.c_str(), &st));
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
+    // Copies and moves over a link reach its target too.
+    const std::string source = dir.Write("source", "moved");
+    ASSERT_TRUE(MoveFileReplace(source, dir.File("chain.npr")).ok());
+    EXPECT_EQ(dir.Read("store/real.npr"), "moved");
+    ASSERT_TRUE(CopyFileReplace(dir.File("store/real.npr"), dir.File("relative.npr")).ok());
+    struct stat st {};
+    ASSERT_EQ(0, ::lstat(dir.File("relative.npr").c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    // No temporary left in either folder.
+    for (const auto& folder : {dir.Path(), dir.File("store")}) {
+        for (auto& e : std::filesystem::directory_iterator(folder)) {
+            EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+        }
+    }
+}
+
+TEST(WriteFileAtomic, AReadOnlyFileIsRefusedAndKept) {
+    TempDir dir;
+    const std::string path = dir.Write("a.npr", "old");
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0444)); // refused for root as well
+    EXPECT_TRUE(IsReadOnlyFile(path));
+    FileStatus st = WriteFileAtomic(path, "new");
+    EXPECT_FALSE(st.ok());
+    EXPECT_EQ(st.errorNumber, EACCES);
+    EXPECT_NE(st.error.find("read-only"), std::string::npos) << st.error;
+    EXPECT_EQ(dir.Read("a.npr"), "old");
+    EXPECT_FALSE(IsReadOnlyFile(dir.File("missing")));
+}
+
+TEST(WriteFileAtomic, TemporariesOfGoneWritersAreRemovedByTheNextSave) {
+    TempDir dir;
+    const std::string path = dir.Write("a.npr", "old");
+    // A process id that cannot be running: the largest pid is far below.
+    const std::string gone = dir.Write("a.npr.99999999.3.tmp", "killed save");
+    const std::string goneStage = dir.Write("a.npr.99999999.4.tmp.99999999.0.tmp", "its own temp");
+    const std::string ours =
+        dir.Write("a.npr." + std::to_string(::getpid()) + ".777.tmp", "this process");
+    const std::string alive = dir.Write("a.npr.1.0.tmp", "init is alive");
+    const std::string other = dir.Write("a.npr.tmp", "the working copy is no temporary");
+    const std::string notOurs = dir.Write("b.npr.99999999.3.tmp", "another file's");
+    ASSERT_TRUE(WriteFileAtomic(path, "new").ok());
+    EXPECT_FALSE(FileExists(gone));
+    EXPECT_FALSE(FileExists(goneStage));
+    EXPECT_TRUE(FileExists(ours));
+    EXPECT_TRUE(FileExists(alive));
+    EXPECT_TRUE(FileExists(other));
+    EXPECT_TRUE(FileExists(notOurs));
+}
+
+TEST(ReadFile, OnlyRegularFilesAreReadAndLimitsStopEndlessInput) {
+    TempDir dir;
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    ASSERT_EQ(0, ::symlink("/dev/zero", dir.File("zero").c_str()));
+    std::string text;
+    for (const std::string& path : {fifo, dir.File("zero"), dir.Path()}) {
+        FileStatus st = ReadFile(path, text); // returns at once: no hang
+        EXPECT_FALSE(st.ok()) << path;
+        EXPECT_NE(st.error.find(path), std::string::npos) << st.error;
+    }
+    const std::string big =
+        dir.Write("big", std::string(100, 'x') + "\nshort\n" + std::string(50, 'y'));
+    EXPECT_TRUE(ReadFile(big, text, {1000, 100}).ok());
+    FileStatus st = ReadFile(big, text, {1000, 99});
+    EXPECT_FALSE(st.ok());
+    EXPECT_EQ(st.errorNumber, EFBIG);
+    EXPECT_NE(st.error.find("line 1 is longer than 99 bytes"), std::string::npos) << st.error;
+    EXPECT_TRUE(text.empty());
+    st = ReadFile(big, text, {150, 0});
+    EXPECT_NE(st.error.find("larger than 150 bytes"), std::string::npos) << st.error;
+    // As root the permission bits do not stop a read; the fault hook does.
+    SetFaultHook([&](FileStep s, const std::string& p) { return s == FileStep::Read && p == big; });
+    st = ReadFile(big, text);
+    SetFaultHook(nullptr);
+    EXPECT_EQ(st.errorNumber, EACCES);
+}
+
+} // namespace

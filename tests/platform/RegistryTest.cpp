@@ -85,22 +85,51 @@ TEST_F(Registry, WritesReplaceTheFileAtomically) {
     EXPECT_EQ(entries, 1) << "a temporary file was left beside the registry";
 }
 
-TEST_F(Registry, ADamagedOrUnreadableFileIsKeptAndReported) {
+TEST_F(Registry, ADamagedFileIsSetAsideWholeAndAFreshOneUsed) {
     const std::string damaged[] = {
         "{ not json",
         "[1, 2]",
         "{\"Software\\\\Key\": \"a string where a key belongs\"}",
+        "{\"K\": {\"N\": [\"a list where a text belongs\"]}}",
         "\xff\xfe{}",
+        // Nested far deeper than keys and values: neither parsed nor written.
+        std::string(100000, '[') + std::string(100000, ']'),
+        "{\"K\": " + std::string(10000, '[') + std::string(10000, ']') + "}",
+        // Larger than any registry of ours.
+        "{\"K\": {\"N\": \"" + std::string(5 << 20, 'x') + "\"}}",
     };
     for (const std::string& text : damaged) {
+        SCOPED_TRACE(text.substr(0, 40));
+        std::filesystem::remove_all(m_dir.File("config"));
         m_dir.Write("config/registry.json", text);
-        EXPECT_FALSE(RegGetString("Software\\Key", "Geometry").has_value()) << text;
-        EXPECT_NE(RegLastError().find("registry.json"), std::string::npos) << text;
-        EXPECT_FALSE(RegSetString("Software\\Key", "Geometry", "1 2 3 4")) << text;
-        EXPECT_NE(RegLastError().find("damaged"), std::string::npos) << RegLastError();
-        EXPECT_FALSE(RegDeleteValue("Software\\Key", "Geometry")) << text;
-        EXPECT_EQ(m_dir.Read("config/registry.json"), text) << "the file was rewritten";
+        EXPECT_FALSE(RegGetString("Software\\Key", "Geometry").has_value());
+        EXPECT_NE(RegLastError().find("set aside as"), std::string::npos) << RegLastError();
+        std::vector<std::filesystem::path> aside;
+        for (auto& e : std::filesystem::directory_iterator(m_dir.File("config"))) {
+            aside.push_back(e.path());
+        }
+        ASSERT_EQ(aside.size(), 1u) << "the damaged file was renamed, nothing else";
+        EXPECT_EQ(aside[0].filename().string().rfind("registry.json.damaged-", 0), 0u);
+        std::string kept;
+        ASSERT_TRUE(ReadFile(aside[0].string(), kept));
+        EXPECT_EQ(kept, text) << "the damaged file is kept whole";
+        ASSERT_TRUE(RegSetString("Software\\Key", "Geometry", "1 2 3 4")) << RegLastError();
+        EXPECT_LT(m_dir.Read("config/registry.json").size(), 200u) << "fresh, not rewritten";
+        EXPECT_EQ(RegGetString("Software\\Key", "Geometry"), "1 2 3 4");
     }
+}
+
+TEST_F(Registry, AnUnreadableFileIsKeptAndReported) {
+    m_dir.Write("config/registry.json", "{\"K\": {\"N\": \"v\"}}");
+    // Root reads any file: the fault hook stands in for the permission.
+    SetFaultHook([](FileStep s, const std::string& p) {
+        return s == FileStep::Read && p.ends_with("registry.json");
+    });
+    EXPECT_FALSE(RegGetString("K", "N").has_value());
+    EXPECT_FALSE(RegSetString("K", "N", "w"));
+    SetFaultHook(nullptr);
+    EXPECT_NE(RegLastError().find("registry.json"), std::string::npos) << RegLastError();
+    EXPECT_EQ(RegGetString("K", "N"), "v");
 
     if (::geteuid() != 0) { // root reads any file
         m_dir.Write("config/registry.json", "{\"K\": {\"N\": \"v\"}}");

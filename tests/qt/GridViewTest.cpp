@@ -8,8 +8,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "QtFixture.h"
 #include "components/grid/GridCtrl.h"
@@ -195,6 +198,30 @@ TEST_F(GridView, EachCellKindGetsItsEditor) {
     QTest::keyClick(spin->findChild<QLineEdit*>(), Qt::Key_Return);
     Settle();
     EXPECT_EQ(grid.GetItemString(2, Spin), "3");
+
+    // The up arrow under the mouse and the wheel step the same way, each step
+    // through the spin check; a typed text is left to the validation.
+    spin = dynamic_cast<QAbstractSpinBox*>(EditorAfterDoubleClick(view, 4, Spin));
+    ASSERT_NE(spin, nullptr);
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect up =
+        spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin);
+    QTest::mouseClick(spin, Qt::LeftButton, {}, up.center());
+    Settle();
+    EXPECT_EQ(grid.GetEditText(), "2");
+    QWheelEvent wheel(QPointF(spin->rect().center()), spin->mapToGlobal(spin->rect().center()),
+                      QPoint(), QPoint(0, 3 * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(spin, &wheel);
+    Settle();
+    EXPECT_EQ(grid.GetEditText(), "3") << "three wheel steps, held at 3 by the spin check";
+    QTest::keyClick(spin->findChild<QLineEdit*>(), Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(grid.GetItemString(4, Spin), "3");
 
     auto* typed = qobject_cast<QComboBox*>(EditorAfterDoubleClick(view, 3, Typed));
     ASSERT_NE(typed, nullptr);

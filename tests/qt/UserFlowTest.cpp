@@ -250,3 +250,51 @@ TEST_F(UserFlow, TheTopRowKeepsInStepBothWays) {
 
 } // namespace
 } // namespace qt_test
+
+namespace qt_test {
+namespace {
+
+// The Net Order pin lists with the real widgets: a custom net's pins moved
+// back with a button, two pins picked in Load Pins with the mouse and the
+// keyboard, and Move right takes them from that list although the focus
+// went to the button; the icon buttons carry their descriptions as tips.
+TEST_F(UserFlow, PinListsFollowMouseKeyboardAndTheLastFocusedList) {
+    ASSERT_TRUE(Open());
+    QTableView* view = GridView(kNetOrderGrid);
+    CKtGridCtrl& grid = Grid(kNetOrderPage);
+    int custom = 0;
+    for (int r = 1; r <= grid.GetRowCount() && !custom; ++r)
+        if (grid.GetItemString(r, 3) == "Custom" && grid.GetItemString(r, 4) == "Yes")
+            custom = r;
+    ASSERT_GT(custom, 0) << "the demo has an ordered custom net";
+    ClickCell(view, custom, 2);
+    auto* force = Find<QTreeWidget>(1014);
+    auto* loads = Find<QTreeWidget>(1012);
+    ASSERT_NE(force, nullptr);
+    ASSERT_NE(loads, nullptr);
+    const int pins = force->topLevelItemCount();
+    ASSERT_GT(pins, 0);
+    EXPECT_EQ(Find<QPushButton>(1021)->toolTip(), "Move right");
+    EXPECT_EQ(Find<QPushButton>(1024)->toolTip(), "Move all left");
+    PressButton(1024); // Move all left
+    Settle();
+    EXPECT_EQ(force->topLevelItemCount(), 0);
+    EXPECT_EQ(grid.GetItemString(custom, 4), "No");
+    ASSERT_GE(loads->topLevelItemCount(), 2);
+    const QString first = loads->topLevelItem(0)->text(0);
+    const QString second = loads->topLevelItem(1)->text(0);
+    QTest::mouseClick(loads->viewport(), Qt::LeftButton, {},
+                      loads->visualItemRect(loads->topLevelItem(0)).center());
+    QTest::keyClick(loads, Qt::Key_Down, Qt::ShiftModifier);
+    Settle();
+    EXPECT_TRUE(loads->topLevelItem(1)->isSelected());
+    PressButton(1021); // Move right
+    Settle();
+    ASSERT_EQ(force->topLevelItemCount(), 2);
+    EXPECT_EQ(force->topLevelItem(0)->text(1), first);
+    EXPECT_EQ(force->topLevelItem(1)->text(1), second);
+    EXPECT_EQ(force->topLevelItem(0)->text(0), "L");
+}
+
+} // namespace
+} // namespace qt_test

@@ -4,6 +4,10 @@
 # Usage: run-scenario.sh NETPROPS SOURCE_DIR SCRIPT
 #   design/     the example design (examples/small-design.json)
 #   nonets/     a design whose database lists no nets
+#   timing/     match sets, pairs and maxima for the Timing page
+#               (tests/scenarios/designs/timing.json)
+#   netorder/   custom nets with S/L/T and virtual pins, a pair, a branch,
+#               nets of 100 and 101 pins and a plane net
 #   invalid/    the design with a ZuzOroriDB.npr that is no database
 #   missing/    a folder with no database at all
 #   noprefs/    the design without its JobPrefsDB.jpf
@@ -14,6 +18,8 @@
 #   ktsw/       the design with a project and the schematic's generic.diz
 #   cae/, cad/  the design with a project whose schematic (CAE) or layout
 #               (CAD) net-class database is the newer one
+#   rules/      the design with a project whose Config folder holds a
+#               ParallelRules.txt
 #   formulas/   custom, ordered nets with a branch and an inconsistent order
 #               (designs/formulas.json), with a project whose logic database
 #               (cdb/Layout/LogicDB.lgc) names a component "B"
@@ -29,7 +35,9 @@ NETPROPS_CONFIG_HOME="$work/config"
 export NETPROPS_CONFIG_HOME
 "$netprops" import "$source/examples/small-design.json" design >/dev/null
 "$netprops" import "$source/tests/scenarios/designs/nonets.json" nonets >/dev/null
-for copy in invalid noprefs noclasses badclasses readonly names cae cad ktsw; do
+"$netprops" import "$source/tests/scenarios/designs/timing.json" timing >/dev/null
+"$netprops" import "$source/tests/scenarios/designs/netorder.json" netorder >/dev/null
+for copy in invalid noprefs noclasses badclasses readonly names cae cad ktsw rules; do
     cp -R design "$copy"
 done
 mkdir missing
@@ -45,6 +53,10 @@ for project in names cae cad ktsw; do
     mkdir "$project/cdb"
 done
 cp -R "$source/tests/scenarios/designs/generic.diz" ktsw/
+cp "$source/tests/scenarios/designs/names.prj" rules/design.prj
+cp "$source/tests/scenarios/designs/readonly.pcb" rules/design.pcb
+mkdir rules/Config
+printf '5th 100th\n' >rules/Config/ParallelRules.txt
 "$netprops" import "$source/tests/scenarios/designs/formulas.json" formulas >/dev/null
 cp "$source/tests/scenarios/designs/formulas.prj" formulas/design.prj
 cp "$source/tests/scenarios/designs/readonly.pcb" formulas/design.pcb

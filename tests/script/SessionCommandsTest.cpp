@@ -32,6 +32,10 @@ TEST(SessionCommands, MalformedLinesAreScriptErrorsAndNothingRuns) {
         {"click \"Net Order\" 1 2 alt", "a click takes ctrl, shift or right"},
         {"select \"Net Order\" 3-", "rows must be written"},
         {"key \"Net Order\" sideways", "key must be up, down"},
+        {"spin Timing 1 4 sideways", "a spin goes up or down"},
+        {"expect db A1 max_length {bad", "JSON must be a JSON value or none"},
+        {"spin Timing 1 4 up 0", "N must be 1 or more"},
+        {"spin Timing 1 4 down many", "N must be a number"},
         {"tick Resolve maybe", "expected on or off"},
         {"expect enabled OK perhaps", "expected yes or no"},
         {"expect callbacks OK,Save", "callbacks are OK, Apply, Close"},
@@ -139,6 +143,30 @@ TEST(SessionCommands, InteractiveLinesGoOnAfterAFailure) {
     EXPECT_NE(transcript.find("4: FAILED: expected text NET4, saw NET3"), std::string::npos)
         << transcript;
     EXPECT_NE(transcript.find("result 1"), std::string::npos) << "OK still ended the dialog";
+}
+
+} // namespace
+
+namespace {
+
+TEST(SessionCommands, AMessageBoxNotExpectedFailsTheScriptAtItsEndOrTheNextOpen) {
+    const std::string open = "open no/such/ZuzOroriDB.npr -KTPCB\n";
+    std::string transcript;
+    EXPECT_EQ(kScriptExpectationFailed, RunScript(open, &transcript));
+    EXPECT_NE(transcript.find("t.script:1: FAILED: expected every message box expected before "
+                              "the script ends, saw message \"Could not Load the ZuzOroriDB.\""),
+              std::string::npos)
+        << transcript;
+    for (const char* next : {"sample modeless\n", "open no/such/ZuzOroriDB.npr -KTPCB\n"}) {
+        EXPECT_EQ(kScriptExpectationFailed, RunScript(open + next, &transcript)) << next;
+        EXPECT_NE(transcript.find("t.script:2: FAILED: expected every message box expected "
+                                  "before a new dialog opens"),
+                  std::string::npos)
+            << transcript;
+    }
+    EXPECT_EQ(kScriptOk,
+              RunScript(open + "expect message \"Could not Load the ZuzOroriDB.\"\n", &transcript))
+        << transcript;
 }
 
 } // namespace

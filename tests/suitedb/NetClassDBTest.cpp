@@ -1,6 +1,7 @@
 // The net-class database on real files: load, classes in scheme order, new
 // classes, save and the load error codes the start-up shows.
 #include "suite/db/NetClassDB.h"
+#include "platform/Files.h"
 
 #include "support/TempDir.h"
 
@@ -127,15 +128,23 @@ TEST(NetClassDB, BadFilesGiveTheirErrorCodeAndAClearMessage) {
 }
 
 TEST(NetClassDB, UnreadableFileGivesCodeThree) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
-    }
     TempDir dir;
     const std::string path = dir.Write("NetClassDB.ncl", "netclassdb 1\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     CNetClassDB db;
     long code = 0;
-    EXPECT_NE(db.Load(code, path.c_str()), 0);
+    if (::geteuid() != 0) { // root reads every file: the fault hook stands in below
+        ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+        EXPECT_NE(db.Load(code, path.c_str()), 0);
+        EXPECT_EQ(code, CNetClassDB::kErrorUnreadable);
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    }
+    platform::SetFaultHook([](platform::FileStep step, const std::string&) {
+        return step == platform::FileStep::Read;
+    });
+    code = 0;
+    const long status = db.Load(code, path.c_str());
+    platform::SetFaultHook(nullptr);
+    EXPECT_NE(status, 0);
     EXPECT_EQ(code, CNetClassDB::kErrorUnreadable);
 }
 

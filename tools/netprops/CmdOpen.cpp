@@ -10,10 +10,12 @@
 #include "Command.h"
 
 #include "OpenWithQt.h"
+#include "app/HostState.h"
 #include "frontends/script/ScriptLexer.h"
 #include "frontends/script/ScriptRunner.h"
 #include "frontends/script/Session.h"
 #include "frontends/script/SessionContext.h"
+#include "platform/Files.h"
 #include "zuzorori/Zuzorori.h"
 
 #include <iostream>
@@ -63,18 +65,58 @@ std::string HostCall(const std::string& line) {
     return {};
 }
 
+// One line of standard input, at most platform::kMaxLineBytes long. A longer
+// line (endless input such as /dev/zero) is reported with its number and
+// ends the input: what follows it cannot be told apart from it.
+class CBoundedLineReader {
+public:
+    bool operator()(std::string& line) {
+        if (m_stopped) {
+            return false;
+        }
+        line.clear();
+        ++m_number;
+        std::streambuf* in = std::cin.rdbuf();
+        for (;;) {
+            const int c = in->sbumpc();
+            if (c == std::char_traits<char>::eof()) {
+                m_stopped = line.empty();
+                return !line.empty();
+            }
+            if (c == '\n') {
+                return true;
+            }
+            if (line.size() == platform::kMaxLineBytes) {
+                std::cout << "input line " << m_number << " is longer than "
+                          << platform::kMaxLineBytes << " bytes; the input ends here" << std::endl;
+                m_stopped = true;
+                m_tooLong = true;
+                line.clear();
+                return false;
+            }
+            line.push_back(static_cast<char>(c));
+        }
+    }
+    bool TooLong() const { return m_tooLong; }
+
+private:
+    long m_number = 0;
+    bool m_stopped = false;
+    bool m_tooLong = false;
+};
+
 int RunOpen(const OpenArgs& args) {
     if (!args.modeless && !args.headless && netprops::cli::DesktopAvailable()) {
         const int result = netprops::cli::RunModalOnDesktop(args.file, args.switches, args.project,
                                                             args.readOnly, args.formulas);
-        return result == 0 ? netprops::cli::kExitFailed : netprops::cli::kExitOk;
+        // A failed load also ends DoModal with 1: the start-up tells it apart.
+        return result == 0 || app::HostState().StartFailed ? netprops::cli::kExitFailed
+                                                           : netprops::cli::kExitOk;
     }
     script::CScriptRunner runner(std::cout);
     const auto session = script::RegisterAllCommands(runner);
-    auto readLine = [](std::string& line) {
-        return static_cast<bool>(std::getline(std::cin, line));
-    };
-    runner.SetLineSource(readLine);
+    auto reader = std::make_shared<CBoundedLineReader>();
+    runner.SetLineSource([reader](std::string& line) { return (*reader)(line); });
 
     std::string open = "open " + script::QuoteScriptArgument(args.file);
     if (!args.switches.empty()) {
@@ -98,9 +140,10 @@ int RunOpen(const OpenArgs& args) {
     if (!args.modeless) {
         // The modal dialog took its input while it was open and has ended:
         // 0 is a refusal (its message said why), -1 a dialog still open when
-        // the input ended.
+        // the input ended, and a failed load ends with 1 like OK.
         const std::string& result = session->m_lastResult;
-        return result == "0" || result == "-1" || runner.AnyLineFailed()
+        return result == "0" || result == "-1" || session->m_lastOpenFailed ||
+                       runner.AnyLineFailed() || reader->TooLong()
                    ? netprops::cli::kExitFailed
                    : netprops::cli::kExitOk;
     }
@@ -108,11 +151,12 @@ int RunOpen(const OpenArgs& args) {
         return netprops::cli::kExitFailed;
     }
     std::string line;
-    while (CZuzororiApp::m_pMainDlg && std::getline(std::cin, line)) {
+    while (CZuzororiApp::m_pMainDlg && (*reader)(line)) {
         const std::string call = HostCall(line);
         runner.RunLine(call.empty() ? line : call);
     }
-    return runner.AnyLineFailed() ? netprops::cli::kExitFailed : netprops::cli::kExitOk;
+    return runner.AnyLineFailed() || reader->TooLong() ? netprops::cli::kExitFailed
+                                                       : netprops::cli::kExitOk;
 }
 
 const netprops::cli::CommandRegistration registration([](CLI::App& app, int& exitCode) {

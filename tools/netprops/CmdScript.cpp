@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr std::size_t kMaxScriptBytes = std::size_t{256} << 20;
+
 netprops::cli::CommandRegistration registration([](CLI::App& app, int& exitCode) {
     auto* cmd =
         app.add_subcommand("script", "Run a session script headless and print its transcript");
@@ -16,7 +18,10 @@ netprops::cli::CommandRegistration registration([](CLI::App& app, int& exitCode)
     cmd->add_option("FILE", *file, "the script (see docs/scripting.md)")->required();
     cmd->callback([file, &exitCode] {
         std::string text;
-        if (auto st = platform::ReadFile(*file, text); !st) {
+        // A script that never ends (a link to /dev/zero) is refused at its
+        // first overlong line instead of filling the memory.
+        if (auto st = platform::ReadFile(*file, text, {kMaxScriptBytes, platform::kMaxLineBytes});
+            !st) {
             std::cerr << "netprops script: " << st.error << '\n';
             exitCode = netprops::cli::kExitBadInput;
             return;

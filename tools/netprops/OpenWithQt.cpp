@@ -13,7 +13,10 @@
 namespace netprops::cli {
 namespace {
 
+bool g_okHeard = false;
+
 void OnOK() {
+    g_okHeard = true;
     std::cout << "callback OK" << std::endl;
 }
 void OnApply() {
@@ -58,6 +61,12 @@ int RunModalOnDesktop(const std::string& file, const std::string& switches,
         return app.DoModal(file.c_str(), switches.c_str(), engine.get(),
                            project.empty() ? nullptr : project.c_str(), readOnly ? 1 : 0);
     });
+    // A 1 without the OK callback is a database that failed to load.
+    if (result == 0 || (result == 1 && !g_okHeard)) {
+        if (std::string why = DatabaseLoadFailure(file); !why.empty()) {
+            std::cerr << "netprops open: " << why << std::endl;
+        }
+    }
     std::cout << "DoModal returned " << result << std::endl;
     return result;
 }

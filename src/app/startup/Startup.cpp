@@ -4,7 +4,10 @@
 #include "app/HostState.h"
 #include "app/LogicDbLink.h"
 #include "components/db/ZuzOroriDB.h"
+#include "dialog/TextFormat.h"
+#include "dialog/WorkingCopy.h"
 #include "dialog/ZuzOroriDlg.h"
+#include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -16,6 +19,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace app {
 namespace {
@@ -97,6 +102,48 @@ void HostRules(project::CProjectSettings& settings, bool modal) {
     }
 }
 
+std::vector<std::string> HolderValues(const platform::LockHolder& holder) {
+    auto known = [](const std::string& text) { return text.empty() ? std::string("?") : text; };
+    return {known(holder.user), known(holder.host),
+            holder.pid > 0 ? std::to_string(holder.pid) : std::string("?"), known(holder.started)};
+}
+
+// A writable dialog takes the design's lock. When another editor holds it
+// this dialog opens read-only and says who has the design; a lock left by a
+// process that is gone is taken over, and the opening says so once.
+void LockDesign() {
+    CHostState& state = HostState();
+    state.DesignLock.reset();
+    state.LockedByOther = false;
+    if (state.ReadOnly) {
+        return;
+    }
+    auto lock = std::make_unique<platform::CFileLock>(state.ZuzOroriDbPath);
+    switch (lock->Acquire()) {
+    case platform::LockOutcome::Taken:
+        break;
+    case platform::LockOutcome::TakenOver:
+        platform::MessageBox(dialog::FormatText(
+            platform::LoadString(ids::IDS_STALE_LOCK_TAKEN_OVER), HolderValues(lock->GetFound())));
+        break;
+    case platform::LockOutcome::HeldByOther:
+        platform::MessageBox(dialog::FormatText(platform::LoadString(ids::IDS_DESIGN_LOCKED),
+                                                HolderValues(lock->GetFound())));
+        state.ReadOnly = true;
+        state.LockedByOther = true;
+        return;
+    case platform::LockOutcome::NotAvailable:
+        // A folder we may not write to: there is no one to warn, and a save
+        // will report why it cannot write.
+        return;
+    }
+    state.DesignLock = std::move(lock);
+}
+
+void UnlockDesign() {
+    HostState().DesignLock.reset();
+}
+
 void NewDatabaseObjects() {
     CHostState& state = HostState();
     state.ZuzOroriDb = std::make_unique<CZuzOroriDB>();
@@ -154,10 +201,8 @@ LoadOutcome LoadDatabases() {
 
 void ReleaseHostDatabases() {
     CloseDatabaseObjects();
-    const CHostState& state = HostState();
-    if (!state.WorkingCopyPath.empty() && platform::FileExists(state.WorkingCopyPath)) {
-        platform::DeleteFile(state.WorkingCopyPath);
-    }
+    dialog::DeleteWorkingCopy();
+    UnlockDesign();
 }
 
 unsigned LoadFailureMessageId(long status) {
@@ -202,6 +247,7 @@ std::string NetClassFailureMessage(long errorCode) {
 }
 
 int RunModal(const CHostFunctions& host, const CStartArgs& args) {
+    HostState().StartFailed = true;
     if (CheckArgs(args.databaseFile, args.switches) == 0) {
         return kStartRefused;
     }
@@ -213,6 +259,7 @@ int RunModal(const CHostFunctions& host, const CStartArgs& args) {
     auto dlg = std::make_unique<dialog::CZuzOroriDlg>();
     dlg->SetCallbacks(CallbacksFor(host));
     NewDatabaseObjects();
+    LockDesign();
 
     const LoadOutcome outcome = LoadDatabases();
     if (outcome != LoadOutcome::Loaded) {
@@ -221,16 +268,21 @@ int RunModal(const CHostFunctions& host, const CStartArgs& args) {
         dlg.reset();
         settings.reset();
         CloseDatabaseObjects();
+        UnlockDesign();
         return outcome == LoadOutcome::NoNets ? kStartRefused : kStartLoadFailed;
     }
+    // The copy the last dialog left is this one's while it holds the
+    // database as it is now.
+    dialog::AdoptWorkingCopy();
+    HostState().StartFailed = false;
 
     const int result = dlg->DoModal();
     // A dialog that ended without its own release (no input left) still
     // closes its databases here.
     dlg->ReleaseDialogData();
     HostLogicDbLink().reset();
-    const CHostState& state = HostState();
-    platform::CopyFileReplace(state.ZuzOroriDbPath, state.WorkingCopyPath);
+    dialog::RenewWorkingCopy();
+    UnlockDesign();
     dlg.reset();
     settings.reset();
     return result;
@@ -258,11 +310,14 @@ CKTDialog* RunModeless(const CHostFunctions& host, const CStartArgs& args, CWnd*
     dlg->SetMainDialogSlot(mainDialog);
     dlg->SetCallbacks(CallbacksFor(host));
     NewDatabaseObjects();
-    platform::CopyFileReplace(state.ZuzOroriDbPath, state.WorkingCopyPath);
+    LockDesign();
+    // A copy that could not be written is reported; the dialog still opens.
+    dialog::RenewWorkingCopy();
 
     if (LoadDatabases() != LoadOutcome::Loaded) {
         CloseDatabaseObjects();
-        platform::DeleteFile(state.WorkingCopyPath);
+        dialog::DeleteWorkingCopy();
+        UnlockDesign();
         *mainDialog = nullptr;
         delete dlg;
         CallClose(host);
@@ -281,6 +336,7 @@ CKTDialog* RunModeless(const CHostFunctions& host, const CStartArgs& args, CWnd*
                 CallClose(host);
             }
         }
+        UnlockDesign();
         HostLogicDbLink().reset();
         return nullptr;
     }

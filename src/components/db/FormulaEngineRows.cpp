@@ -62,6 +62,10 @@ std::string CheckRows(const CFormulaEngineRows& rows) {
             if (cell.column < 1 || cell.column > kMaxColumn) {
                 return what + " is outside the columns 1 to " + std::to_string(kMaxColumn) + ".";
             }
+            if (!net.pinEntries.empty() && cell.column > static_cast<long>(net.pinEntries.size())) {
+                return what + " lies past the net's " + std::to_string(net.pinEntries.size()) +
+                       " pin columns.";
+            }
             if (cell.column <= lastColumn) {
                 return what + " is out of column order or stored twice.";
             }

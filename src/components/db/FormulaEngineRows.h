@@ -40,8 +40,9 @@ inline constexpr long kMaxColumn = 10000;
 std::string CheckText(std::string_view what, std::string_view text);
 
 // Why the rows cannot be stored; empty when they can. Net names are unique and
-// in byte order, cells of a net in increasing column order, every name, entry
-// and text fits the engine.
+// in byte order, cells of a net in increasing column order and, when the net
+// has pin entries, within its columns; every name, entry and text fits the
+// engine.
 std::string CheckRows(const CFormulaEngineRows& rows);
 
 // The pin entries of fdbPinOrder for a net's pins: one "T:\REF\-\PIN\" per

@@ -14,11 +14,20 @@ using FormulaEnginePtr = std::unique_ptr<CFormulaEngine, CFormulaEngineDeleter>;
 // A new, empty engine; null only when the engine could not be made.
 FormulaEnginePtr NewFormulaEngine();
 
-// Reads the database at `databasePath` read-only and loads its formula data
-// into `engine` (CZuzOroriDB::LoadFdb). False, with the reason in `error`
-// (the file's name and what is wrong), when the file cannot be loaded or the
-// engine refuses its data; the engine is then empty.
+// Loads the formula data of the database at `databasePath` into `engine`, as
+// CZuzOroriDB::LoadFdb would after a Load. Only the engine's rows, the
+// variables and the tolerances are read; the whole file is checked (SQLite's
+// integrity check, the content checksum) by the dialog's own Load, so a file
+// that is damaged elsewhere loads here and is refused there
+// (DatabaseLoadFailure says why). False, with the reason in `error` (the
+// file's name and what is wrong), when the file or its formula data cannot be
+// read or the engine refuses them; the engine is then empty.
 bool LoadFormulaEngine(const std::string& databasePath, FormulaDB engine, std::string& error);
+
+// Why the database at `databasePath` does not load (CZuzOroriDB::Load, read
+// only); empty when it loads. For hosts to tell the reason of a dialog that
+// could not open.
+std::string DatabaseLoadFailure(const std::string& databasePath);
 
 // What a host does before it opens the dialog: a new engine loaded from the
 // database at `databasePath`; null, with the reason in `error`, when the

@@ -22,9 +22,13 @@ long CZuzOroriDB::Load(const char* path, int readOnly) {
         return zdb::kFileNotFound;
     }
     auto data = std::make_unique<ZdbData>();
+    // Taken before reading: a file replaced while it was read then counts as
+    // changed, never the other way round.
+    std::optional<platform::FileStamp> stamp = platform::GetFileStamp(path);
     if (long st = zdbfile::Read(path, *data, m_lastError); st != zdb::kOk) {
         return st;
     }
+    m_diskStamp = stamp;
     data->path = path;
     data->readOnly = readOnly != 0;
     m_data = std::move(data);
@@ -58,11 +62,19 @@ long CZuzOroriDB::Save(const char* path) {
         m_lastError = "No database file was named.";
         return zdb::kInvalidArg;
     }
+    if (platform::IsReadOnlyFile(target)) {
+        m_lastError =
+            "The file " + platform::NativePath(target) + " is read-only; it was not replaced.";
+        return zdb::kReadOnly;
+    }
     if (long st = zdbfile::Write(target, *m_data, m_lastError); st != zdb::kOk) {
         return st;
     }
     if (m_data->path.empty()) {
         m_data->path = target;
+    }
+    if (target == m_data->path) {
+        m_diskStamp = platform::GetFileStamp(target);
     }
     m_lastError.clear();
     return zdb::kOk;
@@ -72,8 +84,16 @@ void CZuzOroriDB::NamesChanged() {
     m_namesGeneration = NextNamesGeneration();
 }
 
+bool CZuzOroriDB::IsChangedOnDisk() const {
+    if (!m_data || !m_diskStamp) {
+        return false;
+    }
+    return platform::GetFileStamp(m_data->path) != m_diskStamp;
+}
+
 void CZuzOroriDB::Close() {
     m_data.reset();
+    m_diskStamp.reset();
     ++m_generation;
     NamesChanged();
     m_netCursor = 0;

@@ -7,10 +7,12 @@
 #include "components/db/FormulaEngineRows.h"
 #include "components/db/ZuzOroriDBRecords.h"
 #include "components/db/ZuzOroriDBStatus.h"
+#include "platform/Files.h"
 #include "zuzorori/FormulaDB.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +33,16 @@ public:
     // saved with Save(path).
     long NewDatabase(int baseUnit);
     // Writes the database to `path`, or to the file it was loaded from when
-    // null. kReadOnly for a database loaded read-only, kWriteFailed when the
-    // file could not be written (the old file is then unchanged).
+    // null. kReadOnly for a database loaded read-only or a file without write
+    // permission (never replaced), kWriteFailed when the file could not be
+    // written (the old file is then unchanged).
     long Save(const char* path = nullptr);
     void Close();
+
+    // True when the file the database was loaded from is no longer the one
+    // it read or last wrote (another program or editor replaced it): its
+    // modification time at full resolution or its size differs, or it is gone.
+    bool IsChangedOnDisk() const;
 
     bool IsOpen() const;
     bool IsReadOnly() const;
@@ -175,6 +183,8 @@ private:
     std::uint64_t m_namesGeneration;
     std::string m_lastError;
     std::string m_emptyPath;
+    // The loaded file as Load read it or Save last wrote it.
+    std::optional<platform::FileStamp> m_diskStamp;
     long m_netCursor = 0;
     long m_pairCursor = 0; // next pair number to look from
     long m_groupCursor = 0;

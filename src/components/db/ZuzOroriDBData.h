@@ -2,6 +2,7 @@
 // In-memory form of a loaded net-properties database. Private to np_netdb.
 #include "components/db/FormulaEngineRows.h"
 #include "components/db/ZuzOroriDBRecords.h"
+#include "zuzorori/FormulaDB.h"
 
 #include <sqlite3.h>
 
@@ -97,14 +98,19 @@ inline void RemoveVirtualPins(ZdbNet& net) {
 // File layer (ZuzOroriDBFile.cpp).
 namespace zdbfile {
 // Reads `path` into `data`; on failure returns the status and fills `error`.
-long Read(const std::string& path, ZdbData& data, std::string& error);
+// `formulasOnly` reads only the settings, the variables and the formula
+// engine's rows (a host's engine), without the integrity check and the
+// checksum: the dialog's own Load of the same file applies them.
+long Read(const std::string& path, ZdbData& data, std::string& error, bool formulasOnly = false);
 // The same for a file's bytes already in memory; `error` then starts with the
 // words that follow the file's name (" is not ...").
-long Decode(std::string& bytes, ZdbData& data, std::string& error);
+long Decode(std::string& bytes, ZdbData& data, std::string& error, bool formulasOnly = false);
 // Writes `data` atomically to `path`.
 long Write(const std::string& path, const ZdbData& data, std::string& error);
 // The bytes of the database file Write would write.
 long Encode(const ZdbData& data, std::string& bytes, std::string& error);
+// Fills an engine from loaded data: CZuzOroriDB::LoadFdb.
+long PutFormulaData(const ZdbData& data, FormulaDB engine, int& cellCount, std::string& error);
 // The content checksum of an open database of our schema, computed as Load
 // computes it (for tools that repair or build files, and the fuzz target).
 std::string ContentChecksum(sqlite3* db);

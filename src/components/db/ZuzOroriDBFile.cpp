@@ -27,8 +27,11 @@ long ReadFailure(int rc) {
 
 class CReader {
 public:
-    CReader(sqlite3* db, ZdbData& data, std::string& error)
-        : m_db(db), m_data(data), m_error(error) {}
+    // `formulasOnly`: only what a host's formula engine needs (settings,
+    // variables, the engine's rows) is read, unchecked by SQLite's integrity
+    // check and the checksum, which the dialog's own Load then applies.
+    CReader(sqlite3* db, ZdbData& data, std::string& error, bool formulasOnly = false)
+        : m_db(db), m_data(data), m_error(error), m_formulasOnly(formulasOnly) {}
 
     long Run() {
         if (long st = CheckHeader(); st != zdb::kOk) {
@@ -80,6 +83,9 @@ private:
                            std::to_string(zdbschema::kSchemaVersion) + ").");
         }
         m_version = static_cast<int>(version);
+        if (m_formulasOnly) {
+            return zdb::kOk;
+        }
         // quick_check verifies every page and record of the tables; the
         // schema carries no indexes, so it misses nothing integrity_check sees.
         CSqliteStatement check(m_db, "PRAGMA quick_check(1)");
@@ -157,12 +163,16 @@ private:
         if (settingsRows != 1) {
             return Invalid("The settings table is empty.");
         }
+        // Version 1 gives the engine's pin entries from the nets' pins.
+        if (m_formulasOnly && m_version >= 2) {
+            return ReadFormulaData();
+        }
         if ((st = ReadNets()) != zdb::kOk || (st = ReadPins()) != zdb::kOk ||
             (st = ReadPairs()) != zdb::kOk || (st = ReadGroups()) != zdb::kOk ||
-            (st = ReadRest()) != zdb::kOk) {
+            (st = ReadRules()) != zdb::kOk) {
             return st;
         }
-        return zdb::kOk;
+        return ReadFormulaData();
     }
 
     long ReadNets() {
@@ -318,35 +328,36 @@ private:
         return zdb::kOk;
     }
 
-    long ReadRest() {
-        long st = Each(zdbchecksum::kParallelRules,
-                       "SELECT layer,gap,length,unit FROM parallel_rules ORDER BY rowid",
+    long ReadRules() {
+        return Each(zdbchecksum::kParallelRules,
+                    "SELECT layer,gap,length,unit FROM parallel_rules ORDER BY rowid",
+                    [&](CSqliteStatement& s) -> std::string {
+                        CZuzOroriDBParallelRule r{static_cast<std::int32_t>(s.Int(1)),
+                                                  static_cast<std::int32_t>(s.Int(2)),
+                                                  static_cast<int>(s.Int(3))};
+                        switch (s.Int(0)) {
+                        case 0:
+                            m_data.sameLayerRules.push_back(r);
+                            return {};
+                        case 1:
+                            m_data.adjacentLayerRules.push_back(r);
+                            return {};
+                        default:
+                            return "A parallelism rule has an unknown layer kind.";
+                        }
+                    });
+    }
+
+    // The variables, the engine's rows, and the checksum over everything.
+    long ReadFormulaData() {
+        long st = Each(zdbchecksum::kVariables, "SELECT name,value FROM variables ORDER BY rowid",
                        [&](CSqliteStatement& s) -> std::string {
-                           CZuzOroriDBParallelRule r{static_cast<std::int32_t>(s.Int(1)),
-                                                     static_cast<std::int32_t>(s.Int(2)),
-                                                     static_cast<int>(s.Int(3))};
-                           switch (s.Int(0)) {
-                           case 0:
-                               m_data.sameLayerRules.push_back(r);
-                               return {};
-                           case 1:
-                               m_data.adjacentLayerRules.push_back(r);
-                               return {};
-                           default:
-                               return "A parallelism rule has an unknown layer kind.";
+                           std::string name = s.Text(0);
+                           if (name.empty() || !m_data.variables.emplace(name, s.Text(1)).second) {
+                               return "A formula variable is unnamed or named twice.";
                            }
+                           return {};
                        });
-        if (st != zdb::kOk) {
-            return st;
-        }
-        st = Each(zdbchecksum::kVariables, "SELECT name,value FROM variables ORDER BY rowid",
-                  [&](CSqliteStatement& s) -> std::string {
-                      std::string name = s.Text(0);
-                      if (name.empty() || !m_data.variables.emplace(name, s.Text(1)).second) {
-                          return "A formula variable is unnamed or named twice.";
-                      }
-                      return {};
-                  });
         if (st != zdb::kOk) {
             return st;
         }
@@ -356,7 +367,7 @@ private:
         if ((st = ReadFormulaEngine()) != zdb::kOk) {
             return st;
         }
-        return CheckChecksum();
+        return m_formulasOnly ? zdb::kOk : CheckChecksum();
     }
 
     // Version 1 kept the dialog's formula cells by net name and grid column,
@@ -416,6 +427,7 @@ private:
             }
             std::vector<std::string> pinEntries = zdbformula::PinEntries(pins);
             if (pinEntries.empty() ||
+                pinEntries.size() > static_cast<std::size_t>(zdbformula::kMaxColumn) ||
                 std::any_of(pinEntries.begin(), pinEntries.end(), [](const std::string& e) {
                     return !zdbformula::CheckText("", e).empty();
                 })) {
@@ -437,14 +449,27 @@ private:
             } else {
                 net.name = cell->net;
             }
+            // A net's pin columns are the ones that exist; a cell past them
+            // had lost its pin.
+            const long columns = net.pinEntries.empty() ? zdbformula::kMaxColumn
+                                                        : static_cast<long>(net.pinEntries.size());
             for (; cell != cells.end() && cell->net == net.name; ++cell) {
+                if (cell->column > columns) {
+                    continue;
+                }
                 if (!net.cells.empty() && net.cells.back().column == cell->column) {
                     net.cells.back().text = std::move(cell->text);
                 } else {
                     net.cells.push_back({cell->column, std::move(cell->text)});
                 }
             }
-            rows.nets.push_back(std::move(net));
+            if (!net.pinEntries.empty() || !net.cells.empty()) {
+                rows.nets.push_back(std::move(net));
+            }
+        }
+        // What was made here keeps the rules a saved file is read with.
+        if (std::string why = zdbformula::CheckRows(rows); !why.empty()) {
+            return Invalid(why);
         }
         return zdb::kOk;
     }
@@ -561,6 +586,7 @@ private:
     sqlite3* m_db;
     ZdbData& m_data;
     std::string& m_error;
+    bool m_formulasOnly;
     int m_version = 0;
     zdbchecksum::CContentChecksum m_sum;
 };
@@ -835,7 +861,7 @@ private:
 
 namespace zdbfile {
 
-long Read(const std::string& path, ZdbData& data, std::string& error) {
+long Read(const std::string& path, ZdbData& data, std::string& error, bool formulasOnly) {
     const std::string native = platform::NativePath(path);
     struct stat st {};
     if (::stat(native.c_str(), &st) != 0) {
@@ -852,14 +878,14 @@ long Read(const std::string& path, ZdbData& data, std::string& error) {
         error = rs.error;
         return zdb::kFileUnreadable;
     }
-    if (long status = Decode(bytes, data, error); status != zdb::kOk) {
+    if (long status = Decode(bytes, data, error, formulasOnly); status != zdb::kOk) {
         error = native + error;
         return status;
     }
     return zdb::kOk;
 }
 
-long Decode(std::string& bytes, ZdbData& data, std::string& error) {
+long Decode(std::string& bytes, ZdbData& data, std::string& error, bool formulasOnly) {
     if (bytes.size() < 100 ||
         std::string_view(bytes).substr(0, kSqliteMagic.size()) != kSqliteMagic) {
         error = " is not a net-properties database (not an SQLite file).";
@@ -879,7 +905,7 @@ long Decode(std::string& bytes, ZdbData& data, std::string& error) {
         return zdb::kLoaderFailed;
     }
     std::string why;
-    long status = CReader(db.Get(), data, why).Run();
+    long status = CReader(db.Get(), data, why, formulasOnly).Run();
     db.Close(); // before `bytes` goes
     if (status != zdb::kOk) {
         error = " is not a valid net-properties database: " + why;

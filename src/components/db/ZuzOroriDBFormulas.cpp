@@ -50,23 +50,19 @@ constexpr int kScaleMicrometres = 10;
 
 } // namespace
 
-long CZuzOroriDB::LoadFdb(FormulaDB engine, int& cellCount) {
-    if (!m_data) {
-        return zdb::kUnexpected;
-    }
-    if (engine == nullptr) {
-        return zdb::kInvalidArg;
-    }
+namespace zdbfile {
+
+long PutFormulaData(const ZdbData& data, FormulaDB engine, int& cellCount, std::string& error) {
     cellCount = 0;
     fdbClear(engine);
     auto refuse = [&](const std::string& why) {
         fdbClear(engine);
         cellCount = 0;
-        m_lastError = (m_data->path.empty() ? std::string() : m_data->path + ": ") +
-                      "the formula engine refused " + why;
+        error = (data.path.empty() ? std::string() : data.path + ": ") +
+                "the formula engine refused " + why;
         return zdb::kInvalidDatabase;
     };
-    const CFormulaEngineRows& rows = m_data->formulaEngine;
+    const CFormulaEngineRows& rows = data.formulaEngine;
     for (const CFormulaEngineNet& net : rows.nets) {
         if (net.pinEntries.empty()) {
             continue;
@@ -93,7 +89,7 @@ long CZuzOroriDB::LoadFdb(FormulaDB engine, int& cellCount) {
         }
     }
     // The variables' records are the truth: net 0 holds exactly these.
-    for (const auto& [name, value] : m_data->variables) {
+    for (const auto& [name, value] : data.variables) {
         const int column = static_cast<unsigned char>(name[0]) - 64;
         const std::string text = name + " = " + value;
         if (column < 1 || column > 26 || !zdbformula::CheckText("", text).empty()) {
@@ -104,17 +100,28 @@ long CZuzOroriDB::LoadFdb(FormulaDB engine, int& cellCount) {
         }
         ++cellCount;
     }
-    if (m_data->toleranceTime > 0.0 &&
-        !fdbPutDefaultTolerance(engine, m_data->toleranceTime, FDB_SCALE_NANOSECONDS)) {
+    if (data.toleranceTime > 0.0 &&
+        !fdbPutDefaultTolerance(engine, data.toleranceTime, FDB_SCALE_NANOSECONDS)) {
         return refuse("the default time tolerance" + EngineReason(engine));
     }
-    if (m_data->toleranceDistance > 0 &&
-        !fdbPutDefaultTolerance(engine,
-                                m_data->toleranceDistance * BaseUnitMicrometres(m_data->baseUnit),
+    if (data.toleranceDistance > 0 &&
+        !fdbPutDefaultTolerance(engine, data.toleranceDistance * BaseUnitMicrometres(data.baseUnit),
                                 kScaleMicrometres)) {
         return refuse("the default distance tolerance" + EngineReason(engine));
     }
     return zdb::kOk;
+}
+
+} // namespace zdbfile
+
+long CZuzOroriDB::LoadFdb(FormulaDB engine, int& cellCount) {
+    if (!m_data) {
+        return zdb::kUnexpected;
+    }
+    if (engine == nullptr) {
+        return zdb::kInvalidArg;
+    }
+    return zdbfile::PutFormulaData(*m_data, engine, cellCount, m_lastError);
 }
 
 long CZuzOroriDB::SaveFdb(FormulaDB engine) {
@@ -123,15 +130,6 @@ long CZuzOroriDB::SaveFdb(FormulaDB engine) {
     }
     if (engine == nullptr) {
         return zdb::kInvalidArg;
-    }
-    // A net without a pin order has cells only where LoadFdb put them (the
-    // dialog puts formulas into ordered nets alone), so no column past the
-    // stored ones needs a look.
-    long storedColumns = 0;
-    for (const CFormulaEngineNet& net : m_data->formulaEngine.nets) {
-        if (!net.cells.empty()) {
-            storedColumns = std::max(storedColumns, net.cells.back().column);
-        }
     }
     CFormulaEngineRows rows;
     CEngineText text;
@@ -153,7 +151,9 @@ long CZuzOroriDB::SaveFdb(FormulaDB engine) {
                 net.pinEntries.push_back(text.Get());
             }
         }
-        const long columns = entries > 0 ? entries : storedColumns;
+        // The pin columns, or for a net without a pin order its cells by column.
+        const long columns =
+            std::min(fdbGetStoredColumnCount(engine, net.name.c_str()), zdbformula::kMaxColumn);
         for (long column = 1; column <= columns; ++column) {
             if (fdbGetStoredText(engine, net.name.c_str(), column, text.Fill()) == 0) {
                 continue;

@@ -207,6 +207,10 @@ public:
     // Stable sort of all rows by the keys; rows take their texts, formats,
     // selection and user data along, and the current cell follows its row.
     void MultiKeySortItems();
+    // Puts the rows in the order given, as a sort would (row order[k] + 1
+    // becomes row k + 1), for a page that orders rows by what their user data
+    // holds. An order that is no arrangement of all rows is ignored.
+    void ReorderRows(std::vector<uint32_t> order);
 
     // While on, committing an editor neither validates nor commits. Pages
     // bracket message boxes shown from callbacks with it.

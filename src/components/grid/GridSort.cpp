@@ -42,11 +42,20 @@ void CKtGridCtrl::MultiKeySortItems() {
         m_sortSlots[i] = m_rows[i].slot;
     // Stable: rows equal in every key keep the order they had.
     std::vector<uint32_t> order = grid_sort::StableOrder(sortKeys, m_sortSlots);
+    ReorderRows(std::move(order));
+}
 
+void CKtGridCtrl::ReorderRows(std::vector<uint32_t> order) {
+    const int n = GetRowCount();
+    if (order.size() != static_cast<size_t>(n))
+        return;
     std::vector<int> newRowOf(static_cast<size_t>(n) + 1, 0);
     bool moved = false;
     for (int k = 0; k < n; ++k) {
-        const int from = static_cast<int>(order[static_cast<size_t>(k)]);
+        const uint32_t from32 = order[static_cast<size_t>(k)];
+        if (from32 >= static_cast<uint32_t>(n) || newRowOf[from32 + 1] != 0)
+            return; // not an arrangement of the rows
+        const int from = static_cast<int>(from32);
         newRowOf[static_cast<size_t>(from) + 1] = k + 1;
         moved = moved || from != k;
     }

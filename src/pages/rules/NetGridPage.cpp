@@ -116,12 +116,11 @@ bool CNetGridPage::OnInitDialog() {
                UINT) { return m_state.OnLButtonHit(grid, row, col, row2, col2, keyFlags); });
     m_grid.SetVScrollFunc(
         [this](CKtGridCtrl& grid, int topRow) { return m_state.OnVScroll(grid, topRow); });
-    m_grid.SetLButtonClickedFunc(
-        [this](CKtGridCtrl&, int row, int col, UINT, CPoint) { return OnClicked(row, col); });
-    m_grid.SetNavigationFunc([this](CKtGridCtrl& grid, UINT, int, int) {
-        m_state.ShowSelectionStatus(grid);
-        return 1;
+    m_grid.SetLButtonClickedFunc([this](CKtGridCtrl&, int row, int col, UINT keyFlags, CPoint) {
+        return OnClicked(row, col, keyFlags);
     });
+    m_grid.SetNavigationFunc(
+        [this](CKtGridCtrl&, UINT key, int row, int) { return OnNavigation(key, row); });
     // The rows' records belong to the dialog, which frees them itself.
     m_grid.SetDeleteUserDataFunc([](CKtGridCtrl&, int, void*) {});
 
@@ -149,14 +148,24 @@ int CNetGridPage::Validate(int row, int col, std::string& text) {
     }
 }
 
-int CNetGridPage::OnClicked(int row, int col) {
+int CNetGridPage::OnClicked(int row, int col, UINT keyFlags) {
     if (row == 0) {
         m_state.SortByColumn(*this, col);
         return 1;
     }
+    return OnRowClicked(row, col, keyFlags);
+}
+
+int CNetGridPage::OnNavigation(UINT, int) {
+    m_state.ShowSelectionStatus(m_grid);
+    return 1;
+}
+
+int CNetGridPage::OnRowClicked(int row, int col, UINT) {
     if (col == kClassColumn && ClassClickSelects()) {
         m_state.SelectNetsOfClass(m_grid, row);
     }
+    OnBodyClick();
     m_state.ShowSelectionStatus(m_grid);
     return 1;
 }

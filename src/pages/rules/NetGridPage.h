@@ -80,6 +80,12 @@ protected:
     // Column 1 of a body click selects the nets of its class, except where
     // column 1 is the class editor.
     virtual bool ClassClickSelects() const { return true; }
+    // A click on a body row, before the status line shows the selection.
+    virtual void OnBodyClick() {}
+    // A click on a body row (the class selection and the status line), and
+    // an arrow key from `row` (the status line).
+    virtual int OnRowClicked(int row, int col, UINT keyFlags);
+    virtual int OnNavigation(UINT virtualKey, int row);
 
     // Whether every cell of this page's grid is display-only for the host.
     virtual bool AllStaticForHost() const;
@@ -92,7 +98,7 @@ protected:
 
 private:
     bool BuildColumns();
-    int OnClicked(int row, int col);
+    int OnClicked(int row, int col, UINT keyFlags);
 
     UINT m_gridId;
     dialog::NetPage m_page;

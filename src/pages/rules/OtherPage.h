@@ -7,6 +7,8 @@
 namespace pages {
 
 using ids::IDC_OTHER_GRID;
+using ids::IDC_STUB_UNITS_NOTE;
+using ids::IDC_SUPPLY_VOLTAGE_NOTE;
 
 class COtherPage : public CNetGridPage {
 public:
@@ -26,10 +28,16 @@ public:
 
     void FillOwnColumns(int row, CZuzOroriDBNet& net) override;
 
+    // The combo-selection callback of the grid (the Jumpers cells are static,
+    // so no person reaches it; it is kept for hosts that make them choices).
+    int OnComboSelection(int row, int col, const std::string& text);
+
 protected:
     std::span<const CGridColumn> GetColumns() const override;
     bool ShowsOptionalColumns() const override { return m_state.Host.jumpersColumn; }
     bool AllStaticForHost() const override { return m_state.Restrictions.onlyNetOrderEditable; }
+    void SetUpColumns() override;
+    int Validate(int row, int col, std::string& text) override;
     void AfterShow() override;
 };
 

@@ -262,6 +262,28 @@ int fdbGetStoredText(FormulaDB engine, const char* name, long column, char* buff
     return CopyOut(engine, buffer, index < net->cells.size() ? net->cells[index].text : "") ? 1 : 0;
 }
 
+long fdbGetStoredColumnCount(FormulaDB engine, const char* name) {
+    if (!engine || !name) {
+        return 0;
+    }
+    if (!*name) {
+        return 26;
+    }
+    const formula::CNet* net = engine->FindNet(name);
+    if (!net) {
+        return 0;
+    }
+    if (net->hasOrder) {
+        return static_cast<long>(net->entries.size());
+    }
+    for (std::size_t c = net->cells.size(); c > 0; --c) {
+        if (!net->cells[c - 1].text.empty()) {
+            return static_cast<long>(c);
+        }
+    }
+    return 0;
+}
+
 int fdbPutStoredText(FormulaDB engine, const char* name, long column, const char* text) {
     if (!engine || !name) {
         return 0;

@@ -119,7 +119,8 @@ void CFormulaEngine::Clear() {
     timeTolerance = lengthTolerance = 0;
     nextNetCursor = 0;
     knownDirty = true;
-    pinIndexDirty = true;
+    pinIndexDirty = false;
+    pinDuplicates = false;
     pinIndex.Clear(0);
     dirtyNets.clear();
     variableProblems.clear();
@@ -159,14 +160,21 @@ bool CFormulaEngine::SetNetOrder(long count, const char* const* names) {
     }
     nextNetCursor = 0;
     knownDirty = true;
-    MarkAllDirty(); // the pin index holds unlisted nets too, so it stays
+    // The pin index holds unlisted nets too, so it stays; only a pin of two
+    // nets needs a rebuild, which prefers the listed net.
+    pinIndexDirty = pinIndexDirty || pinDuplicates;
+    MarkAllDirty();
     message = "OK";
     return true;
 }
 
 bool CFormulaEngine::SetPinEntries(CNet& net, long count, const char* const* texts) {
-    if (count < 0 || count > formula::kMaxColumns || (count > 0 && !texts)) {
+    if (count < 0 || (count > 0 && !texts)) {
         return Fail("The pin order of net " + net.name + " has no entries");
+    }
+    if (count > formula::kMaxColumns) {
+        return Fail("The pin order of net " + net.name + " has more than " +
+                    std::to_string(formula::kMaxColumns) + " entries");
     }
     std::vector<CPinEntry> entries(static_cast<std::size_t>(count));
     std::unordered_set<std::string> pins;
@@ -202,12 +210,31 @@ bool CFormulaEngine::SetPinEntries(CNet& net, long count, const char* const* tex
             cells[i] = std::move(net.cells[i]);
         }
     }
+    // The index points into the entries: out with the old pins, in with the new.
+    const std::size_t id = byName[net.name];
+    if (!pinIndexDirty) {
+        if (pinDuplicates) {
+            pinIndexDirty = true; // a pin of two nets: only a rebuild knows who keeps it
+        } else {
+            for (const CPinEntry& old : net.entries) {
+                if (!old.branch) {
+                    pinIndex.Erase(old.pin, id);
+                }
+            }
+        }
+    }
     net.entries = std::move(entries);
     net.cells = std::move(cells);
-    net.windows.clear();
     net.hasOrder = true;
+    if (!pinIndexDirty) {
+        for (std::size_t c = 0; c < net.entries.size(); ++c) {
+            if (!net.entries[c].branch &&
+                !pinIndex.Insert(net.entries[c].pin, id, static_cast<long>(c + 1))) {
+                pinDuplicates = true;
+            }
+        }
+    }
     knownDirty = true;
-    pinIndexDirty = true;
     MarkAllDirty();
     message = "OK";
     return true;

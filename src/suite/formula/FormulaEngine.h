@@ -32,17 +32,18 @@ struct CPinEntry {
 // Reads a pin entry; false when it is not of either form.
 bool ParsePinEntry(std::string_view text, CPinEntry& entry);
 
-struct CCell {
-    std::string text;                 // as stored; empty = no formula
-    std::unique_ptr<CFormula> parsed; // null when the text does not parse
-    std::string error;                // why it does not parse
-};
-
 // What is known of one pin after a solve, in base units (fs or nm).
 struct CWindow {
     bool known = false;
     bool bounded = false; // an upper bound exists
     std::int64_t lo = 0, hi = 0;
+};
+
+struct CCell {
+    std::string text;                 // as stored; empty = no formula
+    std::unique_ptr<CFormula> parsed; // null when the text does not parse
+    std::string error;                // why it does not parse
+    CWindow window;                   // the pin's window after the last solve
 };
 
 struct CProblem {
@@ -58,8 +59,7 @@ struct CNet {
     std::vector<CPinEntry> entries;
     std::vector<CCell> cells; // by column - 1; may be shorter than entries
 
-    // Results of the last solve of this net's group.
-    std::vector<CWindow> windows;
+    // Results of the last solve of this net's group (windows are in the cells).
     std::vector<CProblem> problems;
     bool lengths = false;                            // the group measures lengths, not times
     EUnit displayUnit = EUnit::Ns;                   // the unit windows and messages use
@@ -91,8 +91,9 @@ struct CFormulaEngine {
     // ---- Solver state
     bool allDirty = true;                      // everything needs a solve
     std::unordered_set<std::size_t> dirtyNets; // nets whose formulas changed
-    bool pinIndexDirty = true;
-    formula::CPinIndex pinIndex; // pins of the listed nets
+    bool pinIndexDirty = false;                // the index must be built again before use
+    bool pinDuplicates = false;                // some pin is in the pin orders of two nets
+    formula::CPinIndex pinIndex;               // pins of the listed nets
     std::vector<std::string> variableProblems;
     std::set<std::size_t> troubledNets;   // nets with problems in the last solve
     std::vector<std::string> allProblems; // every problem of the last solve, in order

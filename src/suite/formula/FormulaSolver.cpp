@@ -336,7 +336,12 @@ public:
         for (std::size_t id : m_s.groupNets) {
             CNet& net = Net(id);
             net.problems.clear();
-            net.windows.assign(net.entries.size(), CWindow());
+            if (net.cells.size() < net.entries.size()) {
+                net.cells.resize(net.entries.size());
+            }
+            for (CCell& cell : net.cells) {
+                cell.window = CWindow();
+            }
             net.displayUnit = EUnit::None;
             m_s.base[id] = static_cast<std::uint32_t>(m_s.nodeNet.size());
             m_s.member[id] = m_s.groupStamp;
@@ -364,7 +369,7 @@ public:
         }
         ShortestPaths(m_s, nodes, false, m_s.distForward);
         for (std::uint32_t v = 1; v < nodes; ++v) {
-            CWindow& window = Net(m_s.nodeNet[v]).windows[m_s.nodeColumn[v] - 1];
+            CWindow& window = Net(m_s.nodeNet[v]).cells[m_s.nodeColumn[v] - 1].window;
             window.known = true;
             window.lo = m_s.distBackward[v] >= kInfinity ? 0 : -m_s.distBackward[v];
             window.bounded = m_s.distForward[v] < kInfinity;
@@ -432,6 +437,14 @@ private:
             const std::uint32_t self = Node(id, column);
             const std::uint32_t pred = Predecessor(id, column);
             const bool hasCell = c < net.cells.size() && !net.cells[c].text.empty();
+            if (m_engine.pinDuplicates && !net.entries[c].branch) {
+                // A pin belongs to one net: references could not tell which is meant.
+                const auto* owner = m_engine.pinIndex.Find(net.entries[c].pin);
+                if (owner && owner->net != id && Net(owner->net).number != 0) {
+                    Problem(self, net.entries[c].pin + " is also in the pin order of " +
+                                      Net(owner->net).name);
+                }
+            }
             if (c == 0) {
                 AddEdge(0, self, 0, CEdge::EWhy::Source, self);
                 AddEdge(self, 0, 0, CEdge::EWhy::Source, self);
@@ -922,7 +935,7 @@ bool CFormulaEngine::Solve() {
                 add(id);
             }
         }
-        pinIndex.InsertAll(all);
+        pinDuplicates = pinIndex.InsertAll(all) > 0;
         pinIndexDirty = false;
         allDirty = true;
     }
@@ -932,7 +945,6 @@ bool CFormulaEngine::Solve() {
             net->refsOut.clear();
             net->refsIn.clear();
             net->problems.clear();
-            net->windows.clear();
         }
         troubledNets.clear();
         for (std::size_t id : order) {
@@ -1020,10 +1032,11 @@ bool CFormulaEngine::Solve() {
 }
 
 std::string CFormulaEngine::WindowText(const CNet& net, long column) const {
-    if (column < 1 || column > static_cast<long>(net.windows.size())) {
+    if (column < 1 || column > static_cast<long>(net.entries.size()) ||
+        column > static_cast<long>(net.cells.size())) {
         return "";
     }
-    const CWindow& window = net.windows[column - 1];
+    const CWindow& window = net.cells[column - 1].window;
     if (!window.known) {
         return "";
     }

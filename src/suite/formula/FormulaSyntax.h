@@ -95,42 +95,4 @@ std::string PrintExpr(const CExpr& expr);
 bool SameExpr(const CExpr* a, const CExpr* b);
 bool SameFormula(const CFormula& a, const CFormula& b);
 
-// The pins the formula names (anchors and references), in text order.
-template <class Visit> void ForEachPin(const CExpr* expr, Visit&& visit) {
-    if (!expr) {
-        return;
-    }
-    if (expr->op == CExpr::EOp::Pin) {
-        visit(expr->pin);
-        return;
-    }
-    ForEachPin(expr->left.get(), visit);
-    ForEachPin(expr->right.get(), visit);
-}
-
-template <class Visit> void ForEachPin(const CFormula& formula, Visit&& visit) {
-    auto target = [&](const CTarget& t) {
-        if (t.base == EBase::Pin) {
-            visit(t.anchor);
-        }
-        ForEachPin(t.expr.get(), visit);
-    };
-    switch (formula.form) {
-    case CFormula::EForm::Value:
-        target(formula.value);
-        ForEachPin(formula.tolerance.get(), visit);
-        break;
-    case CFormula::EForm::Bounds:
-        if (formula.hasLower) {
-            target(formula.lower);
-        }
-        if (formula.hasUpper) {
-            target(formula.upper);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
 } // namespace formula

@@ -28,7 +28,7 @@ bool CPinIndex::Insert(const std::string& pin, std::size_t net, long column) {
     if (2 * (m_size + 1) > m_slots.size()) {
         std::vector<CEntry> old;
         old.swap(m_slots);
-        Clear(m_size + 1);
+        Clear(2 * m_size + 8); // grows by doubling
         for (const CEntry& entry : old) {
             if (entry.pin) {
                 Insert(*entry.pin, entry.net, entry.column);
@@ -49,7 +49,38 @@ bool CPinIndex::Insert(const std::string& pin, std::size_t net, long column) {
     }
 }
 
-void CPinIndex::InsertAll(const std::vector<CEntry>& entries) {
+bool CPinIndex::Erase(const std::string& pin, std::size_t net) {
+    if (m_slots.empty() || pin.empty()) {
+        return false;
+    }
+    std::size_t i = Hash(pin) & m_mask;
+    for (;; i = (i + 1) & m_mask) {
+        if (!m_slots[i].pin) {
+            return false;
+        }
+        if (*m_slots[i].pin == pin) {
+            break;
+        }
+    }
+    if (m_slots[i].net != net) {
+        return false;
+    }
+    // Backward-shift deletion: move later members of the probe run into the gap.
+    for (std::size_t j = (i + 1) & m_mask; m_slots[j].pin; j = (j + 1) & m_mask) {
+        const std::size_t home = Hash(*m_slots[j].pin) & m_mask;
+        const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (!between) {
+            m_slots[i] = m_slots[j];
+            i = j;
+        }
+    }
+    m_slots[i] = CEntry();
+    --m_size;
+    return true;
+}
+
+std::size_t CPinIndex::InsertAll(const std::vector<CEntry>& entries) {
+    std::size_t duplicates = 0;
     constexpr std::size_t kAhead = 16;
     std::vector<std::size_t> hashes(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -74,10 +105,12 @@ void CPinIndex::InsertAll(const std::vector<CEntry>& entries) {
                 break;
             }
             if (*slot.pin == pin) {
+                ++duplicates;
                 break;
             }
         }
     }
+    return duplicates;
 }
 
 const CPinIndex::CEntry* CPinIndex::Find(std::string_view pin) const {

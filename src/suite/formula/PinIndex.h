@@ -1,7 +1,7 @@
 #pragma once
-// CPinIndex: which net and column hold each pin of the ordered nets. An
-// open-addressing table over views of the nets' own pin texts, rebuilt
-// whenever a pin order or the net order changes, so the views stay valid.
+// CPinIndex: which net and column hold each pin of the nets with a pin order.
+// An open-addressing table over pointers to the nets' own pin texts: a new pin
+// order erases the net's old pins before they go and inserts the new ones.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,7 +24,10 @@ public:
     bool Insert(const std::string& pin, std::size_t net, long column);
     // Insert for many pins at once, fetching their slots ahead (a large
     // table does not fit the caches).
-    void InsertAll(const std::vector<CEntry>& entries);
+    // Returns how many were there already.
+    std::size_t InsertAll(const std::vector<CEntry>& entries);
+    // Removes the pin when `net` holds it; false otherwise.
+    bool Erase(const std::string& pin, std::size_t net);
     const CEntry* Find(std::string_view pin) const;
     std::size_t Size() const { return m_size; }
 
