@@ -156,6 +156,18 @@ CUserActionResult CGridDriver::Edit(int row, int col, const std::string& text,
     return {};
 }
 
+CUserActionResult CGridDriver::Write(int row, int col, const std::string& text) {
+    const std::string what = "write " + CellText(row, col) + " " + Quote(text) + In();
+    if (auto cell = CheckCell(row, col, false); !cell)
+        return Done(what, cell);
+    if (!m_grid.IsCellEditable(row, col))
+        return Done(what, CUserActionResult::Fail("the cell cannot be edited"));
+    if (!m_grid.UserBeginEdit(row, col) || !m_grid.UserTypeText(text))
+        return Done(what, CUserActionResult::Fail("the editor open in the grid kept the focus"));
+    Log(what);
+    return {};
+}
+
 CUserActionResult CGridDriver::Choose(int row, int col, const std::string& text, bool* accepted) {
     const std::string what = "choose " + Quote(text) + " in " + CellText(row, col) + In();
     if (auto cell = CheckCell(row, col, false); !cell)
@@ -300,6 +312,9 @@ std::string CGridDriver::Dump() const {
             if (row == currentRow && col == currentCol)
                 out += ">";
             out += m_grid.GetItemString(row, col);
+            // A cell's tool tip (a formula's resolved window) follows in braces.
+            if (std::string tip = m_grid.GetItemToolTip(row, col); !tip.empty())
+                out += " {" + tip + "}";
         }
         out += "\n";
     }

@@ -39,6 +39,9 @@ public:
     // Types the text into the cell and commits it, so that the validation
     // runs. A refused text is then abandoned as Escape would abandon it (no
     // second validation): the next action starts with no editor open.
+    // Opens the cell's editor and types the text without committing it (the
+    // person has not pressed Enter yet).
+    CUserActionResult Write(int row, int col, const std::string& text);
     CUserActionResult Edit(int row, int col, const std::string& text,
                            GridCommitResult* outcome = nullptr);
     // Picks the entry with that text (case first, then ignoring case) from the

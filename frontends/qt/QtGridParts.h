@@ -38,8 +38,12 @@ public:
         const int row = index.row() + 1;
         const int col = index.column() + 1;
         switch (role) {
-        case Qt::DisplayRole:
-        case Qt::ToolTipRole: {
+        case Qt::ToolTipRole:
+            // A grid's own tip (a formula's resolved window) before the text.
+            if (std::string tip = g->GetItemToolTip(row, col); !tip.empty())
+                return QString::fromStdString(tip);
+            [[fallthrough]];
+        case Qt::DisplayRole: {
             const CKtGridCell* cell = g->GetItem(row, col);
             if (!cell || cell->text.empty())
                 return {};

@@ -170,6 +170,13 @@ void RegisterGridActions(CScriptRunner& runner, const Session& s) {
                          }
                      },
                      checkCell});
+    runner.Register({"write", 4, 4, "write GRID ROW COL TEXT",
+                     [s](CScriptRunner&, const ScriptCommand& c) {
+                         Require(c, GridOf(*s, c.args[0])
+                                        .Write(ParseNumber(c.args[1], "ROW"),
+                                               ParseNumber(c.args[2], "COL"), c.args[3]));
+                     },
+                     checkCell});
     // N presses of a spin cell's up or down button, then the text it shows
     // is committed, as a person would press Enter.
     auto spinSteps = [](const ScriptCommand& c) {
@@ -313,6 +320,23 @@ void RegisterExpectations(CScriptRunner& runner, const Session& s) {
     runner.Register({"expect clipboard", 1, 1, "expect clipboard TEXT",
                      [s](CScriptRunner&, const ScriptCommand& c) {
                          RequireText("clipboard", c.args[0], s->m_clipboard);
+                     }});
+    runner.Register({"expect editor", 2, 2, "expect editor GRID TEXT|closed",
+                     [s](CScriptRunner&, const ScriptCommand& c) {
+                         const CKtGridCtrl& g = GridOf(*s, c.args[0]).Grid();
+                         int row = 0, col = 0;
+                         const std::string seen = g.GetEditCell(row, col)
+                                                      ? g.GetItemEditString(row, col)
+                                                      : std::string("closed");
+                         RequireText("the editor", c.args[1], seen);
+                     }});
+    runner.Register({"expect tip", 4, 4, "expect tip GRID ROW COL TEXT",
+                     [s](CScriptRunner&, const ScriptCommand& c) {
+                         const CKtGridCtrl& g = GridOf(*s, c.args[0]).Grid();
+                         RequireText("the tool tip of cell " + c.args[1] + "," + c.args[2],
+                                     c.args[3],
+                                     g.GetItemToolTip(ParseNumber(c.args[1], "ROW"),
+                                                      ParseNumber(c.args[2], "COL")));
                      }});
     runner.Register({"expect cell", 4, 4, "expect cell GRID ROW COL TEXT",
                      [s](CScriptRunner&, const ScriptCommand& c) {
@@ -458,6 +482,15 @@ void RegisterDumps(CScriptRunner& runner, const Session& s) {
     runner.Register(
         {"dump grid", 1, 1, "dump grid GRID",
          [s](CScriptRunner& r, const ScriptCommand& c) { r.Say(GridOf(*s, c.args[0]).Dump()); }});
+    runner.Register({"expect help", 2, 2, "expect help KIND NUMBER",
+                     [](CScriptRunner&, const ScriptCommand& c) {
+                         const auto& log = platform::HeadlessHelp().Log();
+                         const std::string seen = log.empty()
+                                                      ? std::string("no help request")
+                                                      : HelpKind(log.back().kind) + " " +
+                                                            std::to_string(log.back().value);
+                         RequireText("the last help request", c.args[0] + " " + c.args[1], seen);
+                     }});
     runner.Register({"dump log", 0, 0, "dump log", [s](CScriptRunner& r, const ScriptCommand&) {
                          for (const std::string& line : s->FrontEnd().Transcript()) {
                              r.Say(line);

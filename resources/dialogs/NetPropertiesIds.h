@@ -71,6 +71,14 @@ inline constexpr ResourceId IDC_STUB_UNITS_NOTE = 1041;
 inline constexpr ResourceId IDC_FORMULAS_GRID = 1018;
 inline constexpr ResourceId IDC_FORMULAS_FIND_FIELD = 1038;
 inline constexpr ResourceId IDC_FORMULAS_FIND_BUTTON = 1037;
+inline constexpr ResourceId IDC_RESOLVE_WHEN_ENTERED = 1065;
+inline constexpr ResourceId IDC_RESOLVE_NOW = 1064;
+inline constexpr ResourceId IDC_SHORTHAND_SYNTAX = 1067;
+inline constexpr ResourceId IDC_VARIABLES_GRID = 195;
+inline constexpr ResourceId IDC_TIME_TOLERANCE = 1048;
+inline constexpr ResourceId IDC_DISTANCE_TOLERANCE = 1049;
+// The help topic of the delay-formula language ("Common Shorthand Syntax").
+inline constexpr unsigned long kShorthandSyntaxTopic = 131204;
 
 // --- Icons (resources/icons) ---------------------------------------------------------
 inline constexpr ResourceId IDI_LAYOUT_EDITOR = 128;
@@ -171,6 +179,13 @@ inline constexpr ResourceId IDS_NET = 10069;
 inline constexpr ResourceId IDS_NETS = 10070;
 inline constexpr ResourceId IDS_SELECTION_COUNT = 10071;
 inline constexpr ResourceId IDS_SELECTING_CLASS = 10072;
+inline constexpr ResourceId IDS_INVALID_VALUE = 10000;
+inline constexpr ResourceId IDS_LOADING_FORMULAS = 10002;
+inline constexpr ResourceId IDS_INVALID_FORMULA = 10003;
+inline constexpr ResourceId IDS_INVALID_TIME_TOLERANCE = 10058;
+inline constexpr ResourceId IDS_TIME_TOLERANCE_NOT_SET = 10059;
+inline constexpr ResourceId IDS_INVALID_DISTANCE_TOLERANCE = 10060;
+inline constexpr ResourceId IDS_DISTANCE_TOLERANCE_NOT_SET = 10061;
 inline constexpr ResourceId IDS_SAVING = 10077;
 inline constexpr ResourceId IDS_SAVED = 10078;
 inline constexpr ResourceId IDS_DATABASE_NOT_SAVED = 10090;

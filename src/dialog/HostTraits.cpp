@@ -20,6 +20,10 @@ CHostTraits HostTraitsFor(const std::string& hostMode) {
     }
     t.schematicHost = hostMode == "-KTSW";
     t.netNamesMayBeEditable = hostMode == "-KTSW" || hostMode == "-GENDB";
+    t.numbersFormulaNets = t.netNamesMayBeEditable;
+    if (hostMode == "-PEEK") {
+        t.logicDbPath = "Layout\\LogicDB.lgc";
+    }
     t.onlyNetOrderEditable = hostMode == "-NAVA" || hostMode == "-ORMA";
     t.tvrHost = app::HostModeIsTvr(hostMode);
     t.netLineOrderButton = hostMode == "-TVR_NLORDER";

@@ -20,6 +20,12 @@ struct CHostTraits {
     bool schematicHost = false;
     // "-KTSW" and "-GENDB" let the start-up setting make net names editable.
     bool netNamesMayBeEditable = false;
+    // "-KTSW" and "-GENDB": the Delay Formulas page numbers the formula
+    // engine's nets itself, and the layout's logic database is found through
+    // the project file; the other hosts' is at `logicDbPath` (from the
+    // current folder).
+    bool numbersFormulaNets = false;
+    std::string logicDbPath = "Work\\Layout_Temp\\LogicDB.lgc";
     // "-NAVA" and "-ORMA": every grid but the Net Order grid is display-only.
     bool onlyNetOrderEditable = false;
     // "-TVR...": Net Order, Timing and Delay Formulas are display-only, and

@@ -289,6 +289,26 @@ TEST_F(GridView, CoveredCellsSpanAndFrozenColumnsStay) {
     EXPECT_FALSE(view->isColumnHidden(Spin - 1));
 }
 
+// A grid's tool-tip function gives the cell's tip (the Delay Formulas page's
+// resolved window); without one, or where it gives none, the tip is the text.
+TEST_F(GridView, ToolTipsComeFromTheGridsToolTipFunction) {
+    CKindsDialog* dlg = OpenKinds();
+    QTableView* view = ViewOf(dlg);
+    ASSERT_NE(view, nullptr);
+    dlg->m_grid.SetItem("1ns", 1, Text);
+    dlg->m_grid.SetItem("plain", 2, Text);
+    Settle();
+    const QModelIndex first = view->model()->index(0, Text - 1);
+    const QModelIndex second = view->model()->index(1, Text - 1);
+    EXPECT_EQ(first.data(Qt::ToolTipRole).toString(), "1ns");
+    dlg->m_grid.SetToolTipFunc([](const CKtGridCtrl&, int row, int) {
+        return row == 1 ? std::string("0.8ns..1.2ns") : std::string();
+    });
+    EXPECT_EQ(first.data(Qt::ToolTipRole).toString(), "0.8ns..1.2ns");
+    EXPECT_EQ(first.data(Qt::DisplayRole).toString(), "1ns");
+    EXPECT_EQ(second.data(Qt::ToolTipRole).toString(), "plain");
+}
+
 // The same things done through the widgets and through the headless driver:
 // the callbacks come in the same order with the same arguments.
 TEST_F(GridView, CallbacksInTheHeadlessDriversOrder) {

@@ -20,6 +20,9 @@
 #               (CAD) net-class database is the newer one
 #   rules/      the design with a project whose Config folder holds a
 #               ParallelRules.txt
+#   formulas/   custom, ordered nets with a branch and an inconsistent order
+#               (designs/formulas.json), with a project whose logic database
+#               (cdb/Layout/LogicDB.lgc) names a component "B"
 set -eu
 netprops=$1
 source=$2
@@ -54,5 +57,10 @@ cp "$source/tests/scenarios/designs/names.prj" rules/design.prj
 cp "$source/tests/scenarios/designs/readonly.pcb" rules/design.pcb
 mkdir rules/Config
 printf '5th 100th\n' >rules/Config/ParallelRules.txt
+"$netprops" import "$source/tests/scenarios/designs/formulas.json" formulas >/dev/null
+cp "$source/tests/scenarios/designs/formulas.prj" formulas/design.prj
+cp "$source/tests/scenarios/designs/readonly.pcb" formulas/design.pcb
+mkdir -p formulas/cdb/Layout
+mv formulas/Work/Layout_Temp/LogicDB.lgc formulas/cdb/Layout/
 set +e
 "$netprops" script "$source/$script"

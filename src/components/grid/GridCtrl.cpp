@@ -108,6 +108,22 @@ int CKtGridCtrl::AddColumn(const std::string& heading, int widthPixels) {
     return col;
 }
 
+void CKtGridCtrl::DeleteColumnsFrom(int first) {
+    if (first < 1 || first > GetColCount())
+        return;
+    CloseEditor();
+    ClearSelection();
+    m_columns.resize(static_cast<size_t>(first - 1));
+    m_cellColumns.resize(static_cast<size_t>(first - 1));
+    std::erase_if(m_covers, [first](const CKtGridCover& c) { return c.col2 >= first; });
+    m_coverIndexStale = true;
+    if (m_currentCol >= first)
+        m_currentRow = m_currentCol = 0;
+    if (m_leftCol >= first)
+        m_leftCol = 1;
+    Notify([&](IGridView& v) { v.OnGridReset(*this); });
+}
+
 void CKtGridCtrl::SetColumnHeading(int col, const std::string& heading) {
     if (col < 1 || col > GetColCount())
         return;
@@ -170,6 +186,33 @@ void CKtGridCtrl::SetLeftCol(int col) {
     Notify([&](IGridView& v) { v.OnLayoutChanged(*this); });
 }
 
+namespace {
+std::uint64_t CellKey(int row, int col) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
+           static_cast<std::uint32_t>(col);
+}
+} // namespace
+
+void CKtGridCtrl::IndexCover(std::uint32_t index) const {
+    const CKtGridCover& c = m_covers[index];
+    for (int r = c.row1; r <= c.row2; ++r)
+        for (int col = c.col1; col <= c.col2; ++col)
+            m_coverIndex[CellKey(r, col)] = index;
+}
+
+const CKtGridCover* CKtGridCtrl::FindCover(int row, int col) const {
+    if (m_covers.empty())
+        return nullptr;
+    if (m_coverIndexStale) {
+        m_coverIndex.clear();
+        for (std::uint32_t i = 0; i < m_covers.size(); ++i)
+            IndexCover(i);
+        m_coverIndexStale = false;
+    }
+    const auto it = m_coverIndex.find(CellKey(row, col));
+    return it == m_coverIndex.end() ? nullptr : &m_covers[it->second];
+}
+
 bool CKtGridCtrl::SetCoveredCellsRowCol(int row1, int col1, int row2, int col2) {
     if (row1 > row2)
         std::swap(row1, row2);
@@ -181,24 +224,24 @@ bool CKtGridCtrl::SetCoveredCellsRowCol(int row1, int col1, int row2, int col2) 
     if (row1 == row2 && col1 == col2) {
         std::erase_if(m_covers,
                       [&](const CKtGridCover& c) { return c.row1 == row1 && c.col1 == col1; });
+        m_coverIndexStale = true;
     } else {
-        for (const CKtGridCover& c : m_covers) {
-            if (c.row1 <= row2 && row1 <= c.row2 && c.col1 <= col2 && col1 <= c.col2)
-                return false;
-        }
+        for (int r = row1; r <= row2; ++r)
+            for (int c = col1; c <= col2; ++c)
+                if (FindCover(r, c))
+                    return false;
         m_covers.push_back(cover);
+        if (!m_coverIndexStale)
+            IndexCover(static_cast<std::uint32_t>(m_covers.size() - 1));
     }
     Notify([&](IGridView& v) { v.OnLayoutChanged(*this); });
     return true;
 }
 
 void CKtGridCtrl::GetCoveringCell(int& row, int& col) const {
-    for (const CKtGridCover& c : m_covers) {
-        if (c.Contains(row, col)) {
-            row = c.row1;
-            col = c.col1;
-            return;
-        }
+    if (const CKtGridCover* c = FindCover(row, col)) {
+        row = c->row1;
+        col = c->col1;
     }
 }
 
@@ -211,6 +254,7 @@ bool CKtGridCtrl::IsCoveredCell(int row, int col) const {
 // Rows inserted or deleted move the blocks below them; a block losing one of
 // its rows is dissolved.
 void CKtGridCtrl::ShiftForInsert(int row) {
+    m_coverIndexStale = true;
     for (CKtGridCover& c : m_covers) {
         if (c.row1 >= row) {
             ++c.row1;
@@ -222,6 +266,7 @@ void CKtGridCtrl::ShiftForInsert(int row) {
 }
 
 void CKtGridCtrl::ShiftForDelete(int first, int last) {
+    m_coverIndexStale = true;
     const int n = last - first + 1;
     std::erase_if(m_covers,
                   [&](const CKtGridCover& c) { return c.row1 <= last && first <= c.row2; });

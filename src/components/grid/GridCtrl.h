@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "components/grid/GridTypes.h"
@@ -78,6 +79,9 @@ public:
     void InsertColumns(int count, unsigned firstStringId);
     // Appends a column; returns its number.
     int AddColumn(const std::string& heading, int widthPixels = 0);
+    // Removes column `first` and every column after it, with their cells,
+    // joined blocks and selection (a page that rebuilds its columns).
+    void DeleteColumnsFrom(int first);
     void SetColumnHeading(int col, const std::string& heading);
     void SetColumnWidth(int col, int widthPixels);
     // One percentage per column, from column 1; extra columns keep theirs.
@@ -244,6 +248,11 @@ public:
     void SetVScrollFunc(GridVScrollFunc f) { m_vScroll = std::move(f); }
     void SetOnKillFocusFunc(GridKillFocusFunc f) { m_killFocus = std::move(f); }
     void SetDeleteUserDataFunc(GridDeleteUserDataFunc f) { m_deleteUserData = std::move(f); }
+    void SetToolTipFunc(GridToolTipFunc f) { m_toolTip = std::move(f); }
+    // The cell's tool tip from the tool-tip function; empty without one.
+    std::string GetItemToolTip(int row, int col) const {
+        return m_toolTip && ValidCell(row, col) ? m_toolTip(*this, row, col) : std::string();
+    }
 
     // --- The in-cell editor -------------------------------------------------
     bool IsEditing() const { return m_editor.open; }
@@ -427,6 +436,13 @@ private:
     std::vector<Row> m_spareRows;                        // likewise
     std::unique_ptr<grid_sort::SortKeys> m_sortKeyBytes; // kept from sort to sort
     std::vector<CKtGridCover> m_covers;
+    // Every cell of a block to the block's index in m_covers, so that the
+    // cover of a cell is found without a pass over all blocks; rebuilt on
+    // first use after blocks moved or went away.
+    mutable std::unordered_map<std::uint64_t, std::uint32_t> m_coverIndex;
+    mutable bool m_coverIndexStale = false;
+    const CKtGridCover* FindCover(int row, int col) const;
+    void IndexCover(std::uint32_t index) const;
     std::vector<GridComboFillFunc> m_comboFills;
     std::vector<GridSpinCheckFunc> m_spinChecks;
     std::vector<SortKey> m_sortKeys;
@@ -470,4 +486,5 @@ private:
     GridVScrollFunc m_vScroll;
     GridKillFocusFunc m_killFocus;
     GridDeleteUserDataFunc m_deleteUserData;
+    GridToolTipFunc m_toolTip;
 };

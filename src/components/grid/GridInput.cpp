@@ -406,8 +406,13 @@ bool CKtGridCtrl::UserKey(UINT virtualKey, UINT keyFlags) {
     if (!GetCurrentCell(row, col))
         return false;
     const int fromRow = row;
-    if (m_navigate && m_navigationEnabled && !m_navigate(*this, virtualKey, row, col))
-        return false;
+    if (m_navigate && m_navigationEnabled) {
+        const int verdict = m_navigate(*this, virtualKey, row, col);
+        if (verdict == 0)
+            return false;
+        if (verdict == GRID_NAVIGATION_DONE)
+            return true;
+    }
     if (!ValidCell(row, col) || !MoveTarget(virtualKey, row, col))
         return false;
     // A selection made since by the program (a find) starts the range at

@@ -27,6 +27,10 @@ inline constexpr UINT GRID_HIT_HEADER = 0x04;
 inline constexpr UINT GRID_HIT_CELL = 0x10;
 inline constexpr UINT GRID_HIT_DRAG = 0x20;
 
+// A navigation callback's answer when it moved the current cell itself: the
+// key is taken, and the grid makes no move of its own.
+inline constexpr int GRID_NAVIGATION_DONE = 2;
+
 // Sort types of SetSortInfoArrayKey. Type 0 compares the texts byte by byte;
 // type 1 compares them with CStringEx::CompareNumNoCase (digits by value,
 // letters without case).
@@ -73,6 +77,8 @@ using GridLButtonHitFunc = std::function<int(CKtGridCtrl&, int row, int col, int
 using GridVScrollFunc = std::function<int(CKtGridCtrl&, int newTopRow)>;
 using GridKillFocusFunc = std::function<void(CKtGridCtrl&, CWnd* newFocus)>;
 using GridDeleteUserDataFunc = std::function<void(CKtGridCtrl&, int row, void* userData)>;
+// The tool tip of a cell, asked when a front end shows it; empty for none.
+using GridToolTipFunc = std::function<std::string(const CKtGridCtrl&, int row, int col)>;
 
 // What a paste (UserPaste) did: the cells whose typed text the validation
 // accepted, the cells that take no typing and were passed over, and where a

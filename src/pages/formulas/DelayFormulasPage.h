@@ -1,7 +1,10 @@
 #pragma once
 // The "Delay Formulas" page: two rows per net and one column per pin of the
-// custom, ordered nets, with formulas resolved by the formula engine. The
-// page is reached only while a formula engine is open.
+// custom, ordered nets, with formulas checked and resolved by the formula
+// engine; beside it the variables "A".."Z" and the default tolerances.
+#include <string>
+#include <vector>
+
 #include "components/grid/GridCtrl.h"
 #include "dialog/NetGridState.h"
 #include "dialogs/NetPropertiesIds.h"
@@ -11,24 +14,93 @@ namespace pages {
 
 using ids::IDC_FORMULAS_GRID;
 
+// The heading of pin column `index` (1 = the grid's column 4): "A".."Z",
+// "AA", "AB"... right-aligned in three characters and a space after them.
+std::string PinColumnHeading(int index);
+
 class CDelayFormulasPage : public CKtNVTabCtrlPage, public dialog::INetGridPage {
 public:
+    // Columns 1 to 3 of the formula grid; the pin columns follow.
+    enum Column { kClass = 1, kName, kIndex, kFirstPin };
+
     explicit CDelayFormulasPage(dialog::CNetGridState& state);
 
     dialog::NetPage GetNetPage() const override { return dialog::NetPage::DelayFormulas; }
     CKtGridCtrl* GetGrid() override { return m_grid.IsWindow() ? &m_grid : nullptr; }
+    bool OwnsGrid(const CKtGridCtrl& grid) const override { return &grid == &m_variables; }
+    dialog::ChangeFlag GetOwnedGridChangeFlag() const override {
+        return dialog::DelayFormulasChanged;
+    }
 
     bool OnSetActive() override;
-    // Stores the default tolerances during a save; refusals are reported there.
-    void SaveDefaultTolerances() {}
+    bool OnKillActive() override;
+
+    // Stores the tolerance fields the user changed in the engine and the
+    // database; refusals are shown here and stop the tolerance save only.
+    void SaveDefaultTolerances();
+    // Solves every formula; with `load`, the canonical texts of the changed
+    // nets go into their pins and their rows are filled again. False when
+    // the engine reported a problem (shown, nothing loaded).
+    bool ResolveFormulas(bool load);
+
+    // The engine's number of listed net n (0 when the engine does not number it).
+    long EngineNetNumber(int listedNet) const;
+    int GetListedNetCount() const { return static_cast<int>(m_nets.size()); }
+    CKtGridCtrl& GetVariablesGrid() { return m_variables; }
 
 protected:
     bool OnInitDialog() override;
 
 private:
+    // Activation.
+    bool ListNets(std::vector<CZuzOroriDBNet*>& listed);
+    int CountPinColumns(CZuzOroriDBNet& net, bool& consistent) const;
+    void RenumberInconsistentOrder(CZuzOroriDBNet& net);
+    void BuildColumns(int pinColumns);
+    void FillDelayRows(CZuzOroriDBNet& net, int listedNet);
+
+    // The formula grid's callbacks.
+    int ValidateFormula(int row, int col, std::string& text);
+    int OnLButtonDown(int row, int col);
+    int OnNavigate(UINT key, int row, int col);
+    int OnHit(int row, int col, int row2, int col2);
+    int OnScroll(int newTopRow);
+    std::string ToolTipOf(int row, int col) const;
+    void MarkPageChanged();
+    void OnResolveNow();
+    void OnResolveWhenEntered();
+    void OnFind();
+    void OpenSyntaxHelp();
+
+    // Variables and tolerances (FormulaVariables.cpp).
+    void SetUpVariables();
+    void LockVariablesOfComponents();
+    void FillVariables();
+    int ValidateVariable(int row, int col, std::string& text);
+    void ShowTolerances();
+    void OnToleranceEdited(UINT id);
+    bool SaveTimeTolerance();
+    bool SaveDistanceTolerance();
+
     dialog::CNetGridState& m_state;
     CKtGridCtrl m_grid;
+    CKtGridCtrl m_variables;
     HWND m_initialisedFor = 0;
+    // The net grid the nets were listed from: active again when the page is left.
+    CKtGridCtrl* m_sourceGrid = nullptr;
+
+    // Listed net n (1-based) is m_nets[n - 1]; its last pin column is
+    // m_lastColumn[n - 1].
+    std::vector<CZuzOroriDBNet*> m_nets;
+    std::vector<int> m_lastColumn;
+    std::vector<int> m_changedNets; // index = listed-net number
+    int m_pinColumns = 0;
+    int m_currentRow = 0;
+    int m_currentCol = 0;
+    int m_topRow = 1;
+    bool m_resolveWhenEntered = true;
+    bool m_filling = false;
+    std::vector<bool> m_lockedVariables = std::vector<bool>(27, false);
 };
 
 } // namespace pages

@@ -1,0 +1,138 @@
+// The Delay Formulas page against the host's formula engine and the database
+// file: formulas typed and then cancelled are gone from both, applied ones are
+// in both, and the default tolerances reach the engine and the file.
+#include <fstream>
+#include <sstream>
+
+#include "DialogFixture.h"
+#include "app/HostState.h"
+#include "components/db/HostFormulaEngine.h"
+#include "components/db/ZuzOroriDB.h"
+#include "interchange/DesignFiles.h"
+#include "pages/formulas/DelayFormulasPage.h"
+#include "suite/dialoglib/Controls.h"
+
+using namespace dialog_test;
+using dialog::NetPage;
+
+namespace {
+
+std::string ScenarioDesign() {
+    std::ifstream in(std::string(NETPROPS_SOURCE_DIR) + "/tests/scenarios/designs/formulas.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The engine's stored text of a cell by net name ("" when it has none).
+std::string StoredText(FormulaDB engine, const char* net, long column) {
+    char text[FDB_TEXT_SIZE];
+    return fdbGetStoredText(engine, net, column, text) ? std::string(text) : std::string();
+}
+
+// The formula of a pin in the database file as it is on disk now.
+std::string FormulaInFile(const std::string& dbPath, const char* net, const char* pinName) {
+    CZuzOroriDB db;
+    if (db.Load(dbPath.c_str(), 1) != zdb::kOk) {
+        return "(no database)";
+    }
+    CZuzOroriDBNet record;
+    CZuzOroriDBPin pin;
+    std::string formula;
+    if (db.GetNetByPCBNetName(net, record) != zdb::kOk || record.GetPin(pinName, pin) != zdb::kOk ||
+        pin.GetDelayFormula(formula) != zdb::kOk) {
+        return "(no pin)";
+    }
+    return formula;
+}
+
+class DelayFormulasTest : public DialogTest {
+protected:
+    void OpenOnFormulas() {
+        std::string error;
+        ASSERT_EQ(interchange::ImportDesignJson(ScenarioDesign(), m_dir.Path(), error),
+                  interchange::DesignResult::Ok)
+            << error;
+        m_dbPath = m_dir.File("ZuzOroriDB.npr");
+        m_engine = OpenFormulaEngine(m_dbPath, error);
+        ASSERT_TRUE(m_engine) << error;
+        app::HostState().FormulaEngine = m_engine.get();
+        app::HostState().HostMode = "-KTPCB";
+        LoadDatabases();
+        ASSERT_TRUE(OpenLoaded());
+        ASSERT_TRUE(m_dlg->GetSheet().ClickTab(1).ok);
+        ASSERT_EQ(TakeMessages(), std::vector<std::string>{});
+    }
+    void TearDown() override {
+        DialogTest::TearDown();
+        app::HostState().FormulaEngine = nullptr;
+    }
+    // Types a formula into the formula row of listed net n, pin column p.
+    GridCommitResult Type(int net, int pinColumn, const std::string& text) {
+        CKtGridCtrl& grid = Grid(NetPage::DelayFormulas);
+        const int col = pages::CDelayFormulasPage::kIndex + pinColumn;
+        if (!grid.UserBeginEdit(2 * net, col)) {
+            return GridCommitResult::Ignored;
+        }
+        grid.UserTypeText(text);
+        return grid.UserCommitEdit();
+    }
+
+    FormulaEnginePtr m_engine;
+};
+
+TEST_F(DelayFormulasTest, CancelledFormulasLeaveEngineAndFileAsTheyWere) {
+    OpenOnFormulas();
+    // CLK is listed first but numbered second by the engine: the formula
+    // goes to CLK's third pin all the same.
+    EXPECT_EQ(Type(1, 3, "+0.2ns"), GridCommitResult::Accepted);
+    EXPECT_EQ(StoredText(m_engine.get(), "CLK", 3), "+0.2ns");
+    EXPECT_EQ(StoredText(m_engine.get(), "DATA", 2), "+0.5ns");
+    Click(ids::IDC_CLOSE);
+    DeliverPosted();
+    EXPECT_EQ(StoredText(m_engine.get(), "CLK", 3), "");
+    EXPECT_EQ(FormulaInFile(m_dbPath, "CLK", "U3-1"), "");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(DelayFormulasTest, AppliedFormulasAreInEngineAndFile) {
+    OpenOnFormulas();
+    EXPECT_EQ(Type(1, 3, "+0.2ns"), GridCommitResult::Accepted);
+    Click(ids::IDC_APPLY);
+    EXPECT_EQ(StoredText(m_engine.get(), "CLK", 3), "+0.2ns");
+    EXPECT_EQ(FormulaInFile(m_dbPath, "CLK", "U3-1"), "+0.2ns");
+    Click(ids::IDC_CLOSE);
+    DeliverPosted();
+    // The cancel after the apply restores the applied state.
+    EXPECT_EQ(StoredText(m_engine.get(), "CLK", 3), "+0.2ns");
+    EXPECT_EQ(FormulaInFile(m_dbPath, "CLK", "U3-1"), "+0.2ns");
+    std::string error;
+    FormulaEnginePtr reopened = OpenFormulaEngine(m_dbPath, error);
+    ASSERT_TRUE(reopened) << error;
+    EXPECT_EQ(StoredText(reopened.get(), "CLK", 3), "+0.2ns");
+}
+
+TEST_F(DelayFormulasTest, TimeToleranceIsStoredInNanosecondsWithUnitCode9) {
+    OpenOnFormulas();
+    auto& page = m_dlg->GetDelayFormulasPage();
+    auto* time = page.GetDlgItemAs<CEdit>(ids::IDC_TIME_TOLERANCE);
+    ASSERT_NE(time, nullptr);
+    ASSERT_TRUE(time->TypeText("0.1ns").ok);
+    Click(ids::IDC_APPLY);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    double value = 0.0;
+    int unitCode = 0;
+    ASSERT_EQ(app::HostState().ZuzOroriDb->GetDelayFormulaToleranceDelay(value, unitCode),
+              zdb::kOk);
+    EXPECT_EQ(value, 0.1);
+    EXPECT_EQ(unitCode, 9);
+    // The engine applies it: CLK's "1ns" pin resolves to 0.9ns..1.1ns.
+    fdbSolve(m_engine.get());
+    fdbSetOutputMode(m_engine.get(), FDB_OUTPUT_WINDOW);
+    char window[FDB_TEXT_SIZE];
+    ASSERT_TRUE(fdbGetFormula(m_engine.get(), 2, fdbGetNetNumber(m_engine.get(), "CLK"), window));
+    fdbSetOutputMode(m_engine.get(), FDB_OUTPUT_CANONICAL);
+    EXPECT_STREQ(window, "0.9ns..1.1ns");
+}
+
+} // namespace
