@@ -252,7 +252,13 @@ void CZuzOroriDlg::RestorePlacement() {
     WINDOWPLACEMENT placement;
     if (m_pLoadWindowPlacement &&
         m_pLoadWindowPlacement(IDD_NET_PROPERTIES, &placement, kNetPropertiesAppId) != 0) {
+        // A placement stored smaller than the template (left by a session in
+        // another language, whose template is smaller) would cut the pages'
+        // controls off; the dialog never opens smaller than its template.
         CRect rect = placement.rcNormalPosition;
+        const CRect& opened = GetWindowRect();
+        rect.right = rect.left + std::max(rect.Width(), opened.Width());
+        rect.bottom = rect.top + std::max(rect.Height(), opened.Height());
         FitToWorkArea(rect, true);
         SetWindowPos(rect.left, rect.top, rect.Width(), rect.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);

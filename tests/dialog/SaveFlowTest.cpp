@@ -266,6 +266,14 @@ TEST_F(DialogTest, OtherHostsReopenWhereTheyWereLeft) {
     ASSERT_TRUE(OpenLoaded());
     EXPECT_EQ(m_dlg->GetWindowRect().right, 1920);
     EXPECT_EQ(m_dlg->GetWindowRect().Width(), r.Width());
+    // Stored smaller than the template (a session in the other language):
+    // opens at its place, at the template's size, so no control is cut off.
+    m_dlg->MoveWindow(CRect{100, 80, 100 + r.Width() - 120, 80 + r.Height() - 90});
+    m_dlg->DestroyWindow();
+    DeliverPosted();
+    LoadDatabases();
+    ASSERT_TRUE(OpenLoaded());
+    EXPECT_EQ(m_dlg->GetWindowRect(), (CRect{100, 80, 100 + r.Width(), 80 + r.Height()}));
 }
 
 namespace {
