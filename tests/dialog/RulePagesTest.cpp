@@ -142,6 +142,7 @@ TEST_F(DialogTest, ARuleStillBeingTypedIsCheckedBeforeTheSave) {
     pages::CCrosstalkPage& page = m_dlg->GetNetRulesPage().GetCrosstalkPage();
     CKtGridCtrl& rules = page.GetSameLayerRules();
     Press(page, pages::IDC_SAME_LAYER_NEW);
+    EXPECT_EQ(CWnd::GetFocus(), &rules) << "the new row takes the keys typed next";
     Type(rules, 1, 1, "5");
     Type(rules, 1, 2, "100");
     Press(page, pages::IDC_SAME_LAYER_NEW);

@@ -386,6 +386,9 @@ void CParallelRuleTable::New() {
     m_grid.SetItemUserData(row, new CParallelRuleRecord());
     m_grid.AdjustColumnWidths();
     MakeCurrent(row, 1);
+    // The designer types the new rule next: the keys go to its table, not to
+    // the New button that was pressed.
+    m_grid.SetFocus();
     m_undo.reset();
     EnableButton(m_buttons.undoButton, false);
     if (m_markChanged) {
