@@ -3,16 +3,11 @@
 // When Entered" on a large design (the engine's incremental solve).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "BenchDialog.h"
 #include "app/HostState.h"
 #include "components/db/FormulaEngineRows.h"
 #include "components/db/HostFormulaEngine.h"
@@ -21,13 +16,8 @@
 #include "interchange/Design.h"
 #include "interchange/DesignFiles.h"
 #include "platform/MessageBox.h"
-#include "suite/db/JobPrefsDB.h"
-#include "suite/db/NetClassDB.h"
-#include "suite/dialoglib/EventLoop.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // `nets` custom, ordered nets of 2 to 20 pins (every fifth pin branches from
 // the source) with a formula on every pin but the source, in the pins and in
@@ -73,23 +63,10 @@ interchange::CDesign FormulaDesign(int nets) {
 }
 
 const std::string& DesignFolder(int nets) {
-    static std::map<int, std::string> folders;
-    auto it = folders.find(nets);
-    if (it != folders.end()) {
-        return it->second;
-    }
-    const fs::path dir =
-        fs::temp_directory_path() /
-        ("netprops_bench_formulas_" + std::to_string(::getpid()) + "_" + std::to_string(nets));
-    fs::create_directories(dir);
-    setenv("NETPROPS_CONFIG_HOME", (dir / "config").c_str(), 1);
-    std::string error;
-    if (interchange::ImportDesign(FormulaDesign(nets), dir.string(), error) !=
-        interchange::DesignResult::Ok) {
-        std::fprintf(stderr, "formula design: %s\n", error.c_str());
-        std::exit(2);
-    }
-    return folders[nets] = dir.string();
+    return benchsupport::DesignFolder(
+        "formulas", nets, [](const std::string& dir, int count, std::string& error) {
+            return interchange::ImportDesign(FormulaDesign(count), dir, error);
+        });
 }
 
 // The dialog open on the design with the host's engine, its Delay Formulas
@@ -100,34 +77,14 @@ struct COpenDialog {
 
     explicit COpenDialog(int nets) {
         const std::string dir = DesignFolder(nets);
-        auto& host = app::HostState();
-        host.HostMode = "-KTPCB";
-        host.ZuzOroriDbPath = dir + "/ZuzOroriDB.npr";
-        host.WorkingCopyPath = host.ZuzOroriDbPath + ".tmp";
         std::string error;
-        engine = OpenFormulaEngine(host.ZuzOroriDbPath, error);
-        host.FormulaEngine = engine.get();
-        host.ZuzOroriDb = std::make_unique<CZuzOroriDB>();
-        host.ZuzOroriDb->Load(host.ZuzOroriDbPath.c_str(), 0);
-        host.NetCount = host.ZuzOroriDb->GetNetCount();
-        host.JobPrefsDb = std::make_unique<CJobPrefsDB>();
-        host.JobPrefsDb->Load((dir + "/JobPrefsDB.jpf").c_str(), 0);
-        host.NetClassDb = std::make_unique<CNetClassDB>();
-        long classError = 0;
-        host.NetClassDb->Load(classError, (dir + "/NetClassDB.ncl").c_str(), 0, 0);
-        host.NetClassDbLoaded = true;
-        dlg = new dialog::CZuzOroriDlg();
-        dlg->SetModeless(true);
-        dlg->Create();
+        engine = OpenFormulaEngine(dir + "/ZuzOroriDB.npr", error);
+        app::HostState().FormulaEngine = engine.get();
+        benchsupport::LoadDatabases(dir);
+        dlg = benchsupport::OpenDialog();
     }
     ~COpenDialog() {
-        dlg->DestroyWindow(); // deletes the modeless dialog
-        EventLoop().DeliverPosted();
-        auto& host = app::HostState();
-        host.ZuzOroriDb.reset();
-        host.JobPrefsDb.reset();
-        host.NetClassDb.reset();
-        host.FormulaEngine = nullptr;
+        benchsupport::CloseDialog(dlg);
         platform::HeadlessMessageBoxes().Clear();
     }
 };

@@ -5,49 +5,22 @@
 // net order, which walks every row, grows with it in proportion.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "BenchDialog.h"
 #include "app/HostState.h"
 #include "components/db/HostFormulaEngine.h"
 #include "components/db/ZuzOroriDB.h"
 #include "dialog/ZuzOroriDlg.h"
-#include "interchange/DemoDesign.h"
-#include "platform/MessageBox.h"
-#include "suite/db/JobPrefsDB.h"
-#include "suite/db/NetClassDB.h"
-#include "suite/dialoglib/EventLoop.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kNetName = "BENCH_ORDER_100";
 constexpr int kPins = 100;
 
 const std::string& DesignFolder(int nets) {
-    static std::map<int, std::string> folders;
-    if (auto it = folders.find(nets); it != folders.end()) {
-        return it->second;
-    }
-    const fs::path dir =
-        fs::temp_directory_path() /
-        ("netprops_bench_netorder_" + std::to_string(::getpid()) + "_" + std::to_string(nets));
-    fs::create_directories(dir);
-    setenv("NETPROPS_CONFIG_HOME", (dir / "config").c_str(), 1);
-    std::string error;
-    if (interchange::WriteDemo(dir.string(), nets, interchange::kDemoDefaultSeed, error) !=
-        interchange::DesignResult::Ok) {
-        std::fprintf(stderr, "demo design: %s\n", error.c_str());
-        std::exit(2);
-    }
-    return folders[nets] = dir.string();
+    return benchsupport::DesignFolder("netorder", nets);
 }
 
 // The dialog open on the demo design with one more net: custom, unordered,
@@ -55,33 +28,19 @@ const std::string& DesignFolder(int nets) {
 class CNetOrderSession {
 public:
     explicit CNetOrderSession(int nets) {
-        const std::string dir = DesignFolder(nets);
-        auto& host = app::HostState();
-        host.HostMode = "-KTPCB";
-        host.ZuzOroriDbPath = dir + "/ZuzOroriDB.npr";
-        host.WorkingCopyPath = host.ZuzOroriDbPath + ".tmp";
-        host.ZuzOroriDb = std::make_unique<CZuzOroriDB>();
-        host.ZuzOroriDb->Load(host.ZuzOroriDbPath.c_str(), 0);
-        CZuzOroriDBNet net;
-        host.ZuzOroriDb->NewNet(net, kNetName, "(Default)");
-        for (int p = 1; p <= kPins; ++p) {
-            CZuzOroriDBPin pin;
-            net.NewPin(pin, "UB" + std::to_string(p), "1", p == 1 ? "S" : "L");
-        }
-        net.SetOrderTypeForce();
-        net.SetOrderTypeOrdered(0);
-        host.NetCount = host.ZuzOroriDb->GetNetCount();
-        host.JobPrefsDb = std::make_unique<CJobPrefsDB>();
-        host.JobPrefsDb->Load((dir + "/JobPrefsDB.jpf").c_str(), 0);
-        host.NetClassDb = std::make_unique<CNetClassDB>();
-        long error = 0;
-        host.NetClassDb->Load(error, (dir + "/NetClassDB.ncl").c_str(), 0, 0);
-        host.NetClassDbLoaded = true;
+        benchsupport::LoadDatabases(DesignFolder(nets), [](CZuzOroriDB& db) {
+            CZuzOroriDBNet net;
+            db.NewNet(net, kNetName, "(Default)");
+            for (int p = 1; p <= kPins; ++p) {
+                CZuzOroriDBPin pin;
+                net.NewPin(pin, "UB" + std::to_string(p), "1", p == 1 ? "S" : "L");
+            }
+            net.SetOrderTypeForce();
+            net.SetOrderTypeOrdered(0);
+        });
         m_engine = NewFormulaEngine();
-        host.FormulaEngine = m_engine.get();
-        m_dlg = new dialog::CZuzOroriDlg();
-        m_dlg->SetModeless(true);
-        m_dlg->Create();
+        app::HostState().FormulaEngine = m_engine.get();
+        m_dlg = benchsupport::OpenDialog();
         CKtGridCtrl& grid = Grid();
         for (int r = 1; r <= grid.GetRowCount(); ++r) {
             if (grid.GetItemString(r, 2) == kNetName) {
@@ -93,16 +52,7 @@ public:
         grid.SetItemSelected(m_row, -1, 1);
         m_dlg->GetGridState().CountSelectedRows(grid);
     }
-    ~CNetOrderSession() {
-        m_dlg->DestroyWindow();
-        EventLoop().DeliverPosted();
-        auto& host = app::HostState();
-        host.FormulaEngine = nullptr;
-        host.ZuzOroriDb.reset();
-        host.JobPrefsDb.reset();
-        host.NetClassDb.reset();
-        platform::HeadlessMessageBoxes().Clear();
-    }
+    ~CNetOrderSession() { benchsupport::CloseDialog(m_dlg); }
     CKtGridCtrl& Grid() { return *m_dlg->GetGridState().GetGrid(dialog::NetPage::NetOrder); }
     pages::CNetOrderPage& Page() { return m_dlg->GetNetRulesPage().GetNetOrderPage(); }
     dialog::CNetGridState& State() { return m_dlg->GetGridState(); }

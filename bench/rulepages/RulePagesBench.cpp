@@ -4,28 +4,17 @@
 // row, and the save's SaveParallelRules.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "app/HostState.h"
+#include "BenchDialog.h"
 #include "components/db/ZuzOroriDB.h"
 #include "components/db/ZuzOroriDBRecords.h"
 #include "dialog/ZuzOroriDlg.h"
-#include "interchange/DemoDesign.h"
 #include "pages/rules/CrosstalkPage.h"
-#include "platform/MessageBox.h"
-#include "suite/db/JobPrefsDB.h"
-#include "suite/db/NetClassDB.h"
-#include "suite/dialoglib/EventLoop.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using dialog::NetPage;
 
 constexpr int kRules = 1000;
@@ -33,23 +22,7 @@ constexpr int kCrosstalkTab = 2;
 constexpr int kOtherTab = 3;
 
 const std::string& DesignFolder(int nets) {
-    static std::map<int, std::string> folders;
-    auto it = folders.find(nets);
-    if (it != folders.end()) {
-        return it->second;
-    }
-    const fs::path dir =
-        fs::temp_directory_path() /
-        ("netprops_bench_rulepages_" + std::to_string(::getpid()) + "_" + std::to_string(nets));
-    fs::create_directories(dir);
-    setenv("NETPROPS_CONFIG_HOME", (dir / "config").c_str(), 1);
-    std::string error;
-    if (interchange::WriteDemo(dir.string(), nets, interchange::kDemoDefaultSeed, error) !=
-        interchange::DesignResult::Ok) {
-        std::fprintf(stderr, "demo design: %s\n", error.c_str());
-        std::exit(2);
-    }
-    return folders[nets] = dir.string();
+    return benchsupport::DesignFolder("rulepages", nets);
 }
 
 // Gaps 10, 20, ... th with lengths 1000, 1010, ... th in both tables.
@@ -66,36 +39,12 @@ void StoreRules(CZuzOroriDB& db) {
 }
 
 dialog::CZuzOroriDlg* OpenDialog(int nets) {
-    const std::string dir = DesignFolder(nets);
-    auto& host = app::HostState();
-    host.HostMode = "-KTPCB";
-    host.ReadOnly = false;
-    host.ZuzOroriDbPath = dir + "/ZuzOroriDB.npr";
-    host.WorkingCopyPath = host.ZuzOroriDbPath + ".tmp";
-    host.ZuzOroriDb = std::make_unique<CZuzOroriDB>();
-    host.ZuzOroriDb->Load(host.ZuzOroriDbPath.c_str(), 0);
-    host.NetCount = host.ZuzOroriDb->GetNetCount();
-    StoreRules(*host.ZuzOroriDb);
-    host.JobPrefsDb = std::make_unique<CJobPrefsDB>();
-    host.JobPrefsDb->Load((dir + "/JobPrefsDB.jpf").c_str(), 0);
-    host.NetClassDb = std::make_unique<CNetClassDB>();
-    long error = 0;
-    host.NetClassDb->Load(error, (dir + "/NetClassDB.ncl").c_str(), 0, 0);
-    host.NetClassDbLoaded = true;
-    auto* dlg = new dialog::CZuzOroriDlg();
-    dlg->SetModeless(true);
-    dlg->Create();
-    return dlg;
+    benchsupport::LoadDatabases(DesignFolder(nets), StoreRules);
+    return benchsupport::OpenDialog();
 }
 
 void CloseDialog(dialog::CZuzOroriDlg* dlg) {
-    dlg->DestroyWindow();
-    EventLoop().DeliverPosted();
-    auto& host = app::HostState();
-    host.ZuzOroriDb.reset();
-    host.JobPrefsDb.reset();
-    host.NetClassDb.reset();
-    platform::HeadlessMessageBoxes().Clear();
+    benchsupport::CloseDialog(dlg);
 }
 
 // A sort on the Net Order page (outside the timing) makes the page stale;

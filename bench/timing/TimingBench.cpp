@@ -4,83 +4,33 @@
 // 1,000 nets, and the pair cell emptied for 10,000 selected nets.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "BenchDialog.h"
 #include "app/HostState.h"
 #include "components/db/ZuzOroriDB.h"
 #include "dialog/ZuzOroriDlg.h"
-#include "interchange/DemoDesign.h"
 #include "pages/rules/NetRulesPage.h"
 #include "platform/MessageBox.h"
-#include "suite/db/JobPrefsDB.h"
-#include "suite/db/NetClassDB.h"
-#include "suite/dialoglib/EventLoop.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kTimingTab = 1;
 
 const std::string& DesignFolder(int nets) {
-    static std::map<int, std::string> folders;
-    auto it = folders.find(nets);
-    if (it != folders.end()) {
-        return it->second;
-    }
-    const fs::path dir =
-        fs::temp_directory_path() /
-        ("netprops_bench_timing_" + std::to_string(::getpid()) + "_" + std::to_string(nets));
-    fs::create_directories(dir);
-    setenv("NETPROPS_CONFIG_HOME", (dir / "config").c_str(), 1);
-    std::string error;
-    if (interchange::WriteDemo(dir.string(), nets, interchange::kDemoDefaultSeed, error) !=
-        interchange::DesignResult::Ok) {
-        std::fprintf(stderr, "demo design: %s\n", error.c_str());
-        std::exit(2);
-    }
-    return folders[nets] = dir.string();
+    return benchsupport::DesignFolder("timing", nets);
 }
 
 // The dialog on the demo design with the Timing page shown and units in th.
 struct COpenTiming {
     explicit COpenTiming(int nets) {
-        const std::string dir = DesignFolder(nets);
-        auto& host = app::HostState();
-        host.HostMode = "-KTPCB";
-        host.ZuzOroriDbPath = dir + "/ZuzOroriDB.npr";
-        host.WorkingCopyPath = host.ZuzOroriDbPath + ".tmp";
-        host.ZuzOroriDb = std::make_unique<CZuzOroriDB>();
-        host.ZuzOroriDb->Load(host.ZuzOroriDbPath.c_str(), 0);
-        host.NetCount = host.ZuzOroriDb->GetNetCount();
-        host.JobPrefsDb = std::make_unique<CJobPrefsDB>();
-        host.JobPrefsDb->Load((dir + "/JobPrefsDB.jpf").c_str(), 0);
-        host.NetClassDb = std::make_unique<CNetClassDB>();
-        long error = 0;
-        host.NetClassDb->Load(error, (dir + "/NetClassDB.ncl").c_str(), 0, 0);
-        host.NetClassDbLoaded = true;
-        host.DefaultUnits = 3;
-        dlg = new dialog::CZuzOroriDlg();
-        dlg->SetModeless(true);
-        dlg->Create();
+        benchsupport::LoadDatabases(DesignFolder(nets));
+        dlg = benchsupport::OpenDialog();
         dlg->GetNetRulesPage().GetInnerSheet().ClickTab(kTimingTab);
     }
-    ~COpenTiming() {
-        dlg->DestroyWindow();
-        EventLoop().DeliverPosted();
-        auto& host = app::HostState();
-        host.ZuzOroriDb.reset();
-        host.JobPrefsDb.reset();
-        host.NetClassDb.reset();
-        platform::HeadlessMessageBoxes().Clear();
-    }
+    ~COpenTiming() { benchsupport::CloseDialog(dlg); }
     dialog::CNetGridState& State() { return dlg->GetGridState(); }
     CKtGridCtrl& Grid() { return *State().GetGrid(dialog::NetPage::Timing); }
     CKtGridCtrl& NetOrderGrid() { return *State().GetGrid(dialog::NetPage::NetOrder); }

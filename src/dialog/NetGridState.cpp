@@ -63,6 +63,12 @@ void GridMessage(CKtGridCtrl& grid, const std::string& text, platform::MbIcon ic
     grid.IgnoreValidation(0);
 }
 
+void GridMessage(CKtGridCtrl& grid, unsigned stringId, platform::MbIcon icon) {
+    grid.IgnoreValidation(1);
+    platform::MessageBox(stringId, platform::MbButtons::OK, icon);
+    grid.IgnoreValidation(0);
+}
+
 void ReserveRows(CKtGridCtrl& grid, int rows) {
     // Adding the last row first makes the grid grow once; growing it row by
     // row as the cells are set costs time with the square of the rows.

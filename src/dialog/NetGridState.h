@@ -263,6 +263,8 @@ std::string ReadNetClassSync(std::string& storeWarning);
 // nothing while it is up.
 void GridMessage(CKtGridCtrl& grid, const std::string& text,
                  platform::MbIcon icon = platform::MbIcon::None);
+void GridMessage(CKtGridCtrl& grid, unsigned stringId,
+                 platform::MbIcon icon = platform::MbIcon::None);
 
 // Makes the grid hold at least `rows` rows before a fill sets their cells.
 void ReserveRows(CKtGridCtrl& grid, int rows);

@@ -4,47 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/ExportedSymbols.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using testing_support::BinaryDir;
+using testing_support::IsToolchainSymbol;
+using testing_support::ListExportedSymbols;
 using testing_support::RunCommand;
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
-}
-
-// Symbols the toolchain puts into every shared library, and the standard
-// library's inline code instantiated in ours, are not our interface.
-bool IsToolchainSymbol(const std::string& name) {
-    static const char* const prefixes[] = {
-        "std::",
-        "__gnu_cxx::",
-        "typeinfo for std::",
-        "typeinfo name for std::",
-        "vtable for std::",
-        "VTT for std::",
-        "guard variable for std::",
-        "__odr_asan",
-        "_init",
-        "_fini",
-        "__bss_start",
-        "_edata",
-        "_end",
-        "operator new",
-        "operator delete",
-    };
-    for (const char* prefix : prefixes) {
-        if (StartsWith(name, prefix)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool IsHostInterface(const std::string& name) {
@@ -64,18 +38,10 @@ bool IsHostInterface(const std::string& name) {
 
 TEST(ExportedInterface, LibraryExportsExactlyTheHostInterface) {
     const std::string library = BinaryDir() + "/src/app/libzuzorori.so";
-    std::string listing;
-    ASSERT_EQ(0, RunCommand("nm -D --defined-only '" + library + "' | c++filt", &listing));
-    std::istringstream lines(listing);
-    std::string line;
+    std::vector<std::string> symbols;
+    ASSERT_EQ(0, ListExportedSymbols(library, symbols));
     std::vector<std::string> ours, unexpected;
-    while (std::getline(lines, line)) {
-        // "ADDRESS TYPE NAME"
-        const size_t name = line.find(' ', line.find(' ') + 1);
-        if (name == std::string::npos) {
-            continue;
-        }
-        const std::string symbol = line.substr(name + 1);
+    for (const std::string& symbol : symbols) {
         if (IsHostInterface(symbol)) {
             ours.push_back(symbol);
         } else if (!IsToolchainSymbol(symbol)) {

@@ -203,4 +203,19 @@ const std::string& DialogTest::Status() {
     return m_dlg->GetStatusText();
 }
 
+void ChangeFirstClass(CKtGridCtrl& grid, const std::string& className) {
+    ASSERT_TRUE(grid.UserBeginEdit(1, 1));
+    grid.UserTypeText(className);
+    ASSERT_EQ(grid.UserCommitEdit(), GridCommitResult::Accepted);
+}
+
+std::string ClassInFile(const std::string& path, const std::string& net) {
+    CZuzOroriDB db;
+    if (db.Load(path.c_str(), 1) != zdb::kOk) {
+        return "?";
+    }
+    CZuzOroriDBNet record;
+    return db.GetNetByPCBNetName(net, record) == zdb::kOk ? record.GetNetClass() : "-";
+}
+
 } // namespace dialog_test

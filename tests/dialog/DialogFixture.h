@@ -33,6 +33,12 @@ struct Design {
 // Nets "N1".."Nn" with classes cycling through `classes`.
 Design NumberedNets(int count, const std::vector<std::string>& classes = {"(Default)"});
 
+// Changes net N1's class through the Net Order grid, as a person does.
+void ChangeFirstClass(CKtGridCtrl& grid, const std::string& className);
+// The class of `net` in the database file at `path`: "?" when the file does
+// not load, "-" when it has no such net.
+std::string ClassInFile(const std::string& path, const std::string& net);
+
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override;

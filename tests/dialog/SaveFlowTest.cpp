@@ -15,26 +15,6 @@
 using namespace dialog_test;
 using dialog::NetPage;
 
-namespace {
-
-// Changes net N1's class through the Net Order grid, as a person does.
-void ChangeFirstClass(CKtGridCtrl& grid, const std::string& className) {
-    ASSERT_TRUE(grid.UserBeginEdit(1, 1));
-    grid.UserTypeText(className);
-    ASSERT_EQ(grid.UserCommitEdit(), GridCommitResult::Accepted);
-}
-
-std::string ClassInFile(const std::string& path, const std::string& net) {
-    CZuzOroriDB db;
-    if (db.Load(path.c_str(), 1) != 0) {
-        return "?";
-    }
-    CZuzOroriDBNet record;
-    return db.GetNetByPCBNetName(net, record) == 0 ? record.GetNetClass() : "-";
-}
-
-} // namespace
-
 TEST_F(DialogTest, OkSavesAndCallsTheHostPerHost) {
     const struct {
         const char* host;

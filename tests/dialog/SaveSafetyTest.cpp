@@ -19,21 +19,6 @@ using dialog::NetPage;
 
 namespace {
 
-void ChangeFirstClass(CKtGridCtrl& grid, const std::string& className) {
-    ASSERT_TRUE(grid.UserBeginEdit(1, 1));
-    grid.UserTypeText(className);
-    ASSERT_EQ(grid.UserCommitEdit(), GridCommitResult::Accepted);
-}
-
-std::string ClassInFile(const std::string& path, const std::string& net) {
-    CZuzOroriDB db;
-    if (db.Load(path.c_str(), 1) != zdb::kOk) {
-        return "?";
-    }
-    CZuzOroriDBNet record;
-    return db.GetNetByPCBNetName(net, record) == zdb::kOk ? record.GetNetClass() : "-";
-}
-
 // Another editor's save of the same file: loads it, changes one net, saves.
 void OtherWriterSets(const std::string& path, const std::string& net, const std::string& cls) {
     CZuzOroriDB db;

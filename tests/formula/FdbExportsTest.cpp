@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/ExportedSymbols.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -15,48 +15,16 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-// Symbols the toolchain puts into every shared library, and the standard
-// library's inline code instantiated in ours, are not our interface.
-bool IsToolchainSymbol(const std::string& name) {
-    static const char* const prefixes[] = {
-        "std::",
-        "__gnu_cxx::",
-        "typeinfo for std::",
-        "typeinfo name for std::",
-        "vtable for std::",
-        "VTT for std::",
-        "guard variable for std::",
-        "__odr_asan",
-        "_init",
-        "_fini",
-        "__bss_start",
-        "_edata",
-        "_end",
-        "operator new",
-        "operator delete",
-    };
-    return std::any_of(std::begin(prefixes), std::end(prefixes),
-                       [&](const char* prefix) { return StartsWith(name, prefix); });
-}
-
 TEST(FdbExports, LibraryExportsExactlyTheFdbFunctions) {
     const std::string library =
         testing_support::BinaryDir() + "/src/suite/formula/libzuzorori_fdb.so";
-    std::string listing;
-    ASSERT_EQ(0, testing_support::RunCommand("nm -D --defined-only '" + library + "' | c++filt",
-                                             &listing));
-    std::istringstream lines(listing);
-    std::string line;
+    std::vector<std::string> symbols;
+    ASSERT_EQ(0, testing_support::ListExportedSymbols(library, symbols));
     std::vector<std::string> ours, unexpected;
-    while (std::getline(lines, line)) {
-        const size_t name = line.find(' ', line.find(' ') + 1);
-        if (name == std::string::npos) {
-            continue;
-        }
-        const std::string symbol = line.substr(name + 1);
+    for (const std::string& symbol : symbols) {
         if (StartsWith(symbol, "fdb")) {
             ours.push_back(symbol);
-        } else if (!IsToolchainSymbol(symbol)) {
+        } else if (!testing_support::IsToolchainSymbol(symbol)) {
             unexpected.push_back(symbol);
         }
     }

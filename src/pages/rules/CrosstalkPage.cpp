@@ -5,8 +5,8 @@
 #include "app/HostState.h"
 #include "components/db/ZuzOroriDB.h"
 #include "components/db/ZuzOroriDBRecords.h"
+#include "dialog/NetGridState.h"
 #include "pages/rules/RuleValues.h"
-#include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "suite/stringex/StringEx.h"
 
@@ -151,9 +151,7 @@ int CCrosstalkPage::Validate(int row, int col, std::string& text) {
     } else {
         read = ReadParallelFactor(text);
         if (!read.accepted) {
-            m_grid.IgnoreValidation(1);
-            platform::MessageBox(read.messageId);
-            m_grid.IgnoreValidation(0);
+            dialog::GridMessage(m_grid, read.messageId);
             return 0;
         }
     }

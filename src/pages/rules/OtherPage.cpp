@@ -4,6 +4,7 @@
 
 #include "app/HostState.h"
 #include "components/db/ZuzOroriDBRecords.h"
+#include "dialog/NetGridState.h"
 #include "pages/rules/RuleValues.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -106,9 +107,7 @@ int COtherPage::Validate(int row, int col, std::string& text) {
         break;
     }
     if (!read.accepted) {
-        m_grid.IgnoreValidation(1);
-        platform::MessageBox(read.messageId);
-        m_grid.IgnoreValidation(0);
+        dialog::GridMessage(m_grid, read.messageId);
         return 0;
     }
     text = read.text;
