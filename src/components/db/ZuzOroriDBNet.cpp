@@ -45,6 +45,16 @@ void CZuzOroriDBNet::Prefetch() const {
     }
 }
 
+void CZuzOroriDBNet::PrefetchPins() const {
+    if (const ZdbNet* n = Data()) {
+        const char* bytes = reinterpret_cast<const char*>(n->pins.data());
+        const std::size_t size = n->pins.size() * sizeof(ZdbPin);
+        for (std::size_t at = 0; at < size; at += 64) {
+            __builtin_prefetch(bytes + at);
+        }
+    }
+}
+
 bool CZuzOroriDBNet::IsValid() const {
     return Data() != nullptr;
 }

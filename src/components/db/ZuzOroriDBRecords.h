@@ -59,6 +59,9 @@ public:
     // records in an order of their own (sorted grid rows) call it a few
     // records ahead so that memory waits overlap.
     void Prefetch() const;
+    // The same for the net's pins, once its data is at hand (a few records
+    // after Prefetch asked for it).
+    void PrefetchPins() const;
 
     std::string GetPCBNetName() const;
     // The stored name without a copy, for scans over many nets; valid until

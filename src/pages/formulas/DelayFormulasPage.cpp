@@ -7,6 +7,7 @@
 
 #include "app/HostState.h"
 #include "components/db/ZuzOroriDB.h"
+#include "dialog/RowPrefetch.h"
 #include "dialog/TextFormat.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr int kNameColumnWidth = 108;
 constexpr int kIndexColumnWidth = 39;
 constexpr int kPinColumnWidth = 96;
+// A net's pins are asked for this many nets ahead, its data (which leads to
+// them) dialog::kNetAhead ahead.
+constexpr int kPinsAhead = 4;
 
 // A net's pins by order number, as FillDelayRows and the resolve read them.
 struct COrderedPinRow {
@@ -39,8 +43,8 @@ std::vector<COrderedPinRow> PinsByOrder(CZuzOroriDBNet& net) {
         if (p.order >= 1 && p.order < static_cast<long>(byOrder.size()) &&
             !byOrder[static_cast<size_t>(p.order)].present) {
             p.present = true;
-            byOrder[static_cast<size_t>(p.order)] = p;
-            p.present = false;
+            byOrder[static_cast<size_t>(p.order)] = std::move(p);
+            p = COrderedPinRow();
         }
     }
     return byOrder;
@@ -155,7 +159,15 @@ bool CDelayFormulasPage::OnSetActive() {
         if (!source) {
             return 0;
         }
-        for (int r = 1; r <= source->GetRowCount(); ++r) {
+        const int sourceRows = source->GetRowCount();
+        for (int r = 1; r <= sourceRows; ++r) {
+            dialog::PrefetchAhead(*source, r - 1, sourceRows, [](int i) { return i + 1; });
+            if (r + kPinsAhead <= sourceRows) {
+                if (CZuzOroriDBNet* ahead =
+                        dialog::CNetGridState::RecordOf(*source, r + kPinsAhead)) {
+                    ahead->PrefetchPins();
+                }
+            }
             CZuzOroriDBNet* net = dialog::CNetGridState::RecordOf(*source, r);
             if (!net || !net->IsOrderTypeForce() || !net->IsOrderTypeOrdered()) {
                 continue;
@@ -195,10 +207,20 @@ bool CDelayFormulasPage::OnSetActive() {
     ShowTolerances();
     FillVariables();
 
-    // Nets are numbered by name.
-    std::sort(listed.begin(), listed.end(), [](CZuzOroriDBNet* a, CZuzOroriDBNet* b) {
-        return a->GetPCBNetNameView() < b->GetPCBNetNameView();
-    });
+    // Nets are numbered by name. The names are copied side by side first:
+    // comparing them where the database keeps them waits on memory.
+    {
+        std::vector<std::pair<std::string, CZuzOroriDBNet*>> byName;
+        byName.reserve(listed.size());
+        for (CZuzOroriDBNet* net : listed) {
+            byName.emplace_back(net->GetPCBNetNameView(), net);
+        }
+        std::sort(byName.begin(), byName.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < byName.size(); ++i) {
+            listed[i] = byName[i].second;
+        }
+    }
     m_nets = listed;
     m_lastColumn.assign(m_nets.size(), kIndex);
     // The schematic hosts' engine numbers the nets as this page does.
@@ -221,7 +243,17 @@ bool CDelayFormulasPage::OnSetActive() {
         m_grid.DeleteRows(rows + 1, m_grid.GetRowCount());
     }
     dialog::ReserveRows(m_grid, rows);
-    for (size_t i = 0; i < m_nets.size(); ++i) {
+    // The nets lie in name order all over memory and each row's cells in
+    // every column store: both are asked for a few nets ahead.
+    const size_t netCount = m_nets.size();
+    for (size_t i = 0; i < netCount; ++i) {
+        if (i + dialog::kNetAhead < netCount) {
+            m_nets[i + dialog::kNetAhead]->Prefetch();
+            m_nets[i + kPinsAhead]->PrefetchPins();
+            const int aheadRow = 2 * static_cast<int>(i + dialog::kNetAhead) + 1;
+            m_grid.PrefetchRowCells(aheadRow);
+            m_grid.PrefetchRowCells(aheadRow + 1);
+        }
         FillDelayRows(*m_nets[i], static_cast<int>(i) + 1);
     }
     // The resolved windows of the tool tips; problems are shown by a resolve.
@@ -309,8 +341,12 @@ void CDelayFormulasPage::FillDelayRows(CZuzOroriDBNet& net, int listedNet) {
     m_grid.SetItem(std::to_string(listedNet), labelRow, kIndex);
     for (int col = kClass; col <= kIndex; ++col) {
         m_grid.SetCoveredCellsRowCol(labelRow, col, formulaRow, col);
-        m_grid.ItemEditStaticControl(labelRow, col, 1);
-        m_grid.ItemEditStaticControl(formulaRow, col, 1);
+        // Rows filled before are display-only there already.
+        for (int row : {labelRow, formulaRow}) {
+            if (m_grid.GetCellFormat(row, col).kind != GridCellKind::Static) {
+                m_grid.ItemEditStaticControl(row, col, 1);
+            }
+        }
     }
     m_grid.SetItemUserData(formulaRow, &net);
 
