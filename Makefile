@@ -59,7 +59,7 @@ soak: deps
 	./build/release/soak/soak_kill $(SOAK_RUNS)
 
 format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	git ls-files '*.cpp' '*.h' | xargs clang-format-16 -i
 
 clean:
 	rm -rf build

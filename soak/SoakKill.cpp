@@ -93,8 +93,9 @@ Kind Database(const std::string& root) {
     return {"database",
             {path},
             [=] {
-                if (oldDb->Save(path.c_str()) != zdb::kOk)
+                if (oldDb->Save(path.c_str()) != zdb::kOk) {
                     Die(oldDb->GetLastErrorText());
+                }
             },
             [=] { newDb->Save(path.c_str()); }};
 }
@@ -108,8 +109,9 @@ Kind NetClasses(const std::string& root) {
     return {"net-class database",
             {path},
             [=] {
-                if (old->Save(path.c_str()) != CNetClassDB::kStatusOk)
+                if (old->Save(path.c_str()) != CNetClassDB::kStatusOk) {
                     Die(old->GetLastError());
+                }
             },
             [=] {
                 CNetClassDB db;
@@ -135,8 +137,9 @@ Kind ProjectFile(const std::string& root) {
     return {"project file",
             {path},
             [=] {
-                if (!platform::WriteFileAtomic(path, text))
+                if (!platform::WriteFileAtomic(path, text)) {
                     Die("cannot write " + path);
+                }
             },
             [=] {
                 project::_SetupFile* file = nullptr;
@@ -161,8 +164,9 @@ Kind Registry(const std::string& root) {
     return {"registry",
             {path},
             [=] {
-                if (!platform::WriteFileAtomic(path, text))
+                if (!platform::WriteFileAtomic(path, text)) {
                     Die("cannot write " + path);
+                }
             },
             [=] { platform::RegSetString("Software\\Halvane\\Key7", "Placement", "changed"); }};
 }
@@ -183,8 +187,9 @@ Kind JsonImport(const std::string& root) {
             [=] {
                 std::string why;
                 if (interchange::ImportDesignJson(oldJson, dir, why) !=
-                    interchange::DesignResult::Ok)
+                    interchange::DesignResult::Ok) {
                     Die(why);
+                }
             },
             [=] {
                 std::string why;
@@ -200,8 +205,9 @@ struct Counts {
 // same files.
 void Restore(const Snapshot& snap) {
     for (const auto& [file, bytes] : snap) {
-        if (!platform::WriteFileAtomic(file, bytes))
+        if (!platform::WriteFileAtomic(file, bytes)) {
             Die("cannot restore " + file);
+        }
     }
 }
 
@@ -213,8 +219,9 @@ Counts Campaign(const Kind& kind, int runs, std::mt19937_64& rng) {
     kind.writeNew();
     const auto span = std::chrono::steady_clock::now() - t0;
     const Snapshot newSnap = Take(kind.files);
-    if (newSnap == oldSnap)
+    if (newSnap == oldSnap) {
         Die(kind.name + ": the write changed nothing");
+    }
     // Kills spread over the write and beyond: the child runs slower than
     // this process did (copy-on-write faults after the fork), and both ends
     // must occur.
@@ -225,11 +232,13 @@ Counts Campaign(const Kind& kind, int runs, std::mt19937_64& rng) {
     for (int run = 0; run < runs; ++run) {
         Restore(oldSnap);
         int ready[2];
-        if (::pipe(ready) != 0)
+        if (::pipe(ready) != 0) {
             Die("pipe");
+        }
         const pid_t pid = ::fork();
-        if (pid < 0)
+        if (pid < 0) {
             Die("fork");
+        }
         if (pid == 0) {
             ::close(ready[0]);
             (void)!::write(ready[1], "r", 1);
@@ -275,11 +284,13 @@ int main(int argc, char** argv) {
         argc > 2 ? std::strtoull(argv[2], nullptr, 10)
                  : static_cast<unsigned long long>(
                        std::chrono::steady_clock::now().time_since_epoch().count());
-    if (runs <= 0)
+    if (runs <= 0) {
         Die("RUNS must be a positive number");
+    }
     std::string root = (fs::temp_directory_path() / "netprops-soak-XXXXXX").string();
-    if (!::mkdtemp(root.data()))
+    if (!::mkdtemp(root.data())) {
         Die("cannot make a scratch folder");
+    }
     std::mt19937_64 rng(seed);
     std::printf("kill -9 campaign: %d runs per kind, seed %llu\n", runs, seed);
     int corrupt = 0;

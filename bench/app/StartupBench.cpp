@@ -94,16 +94,18 @@ struct OpenDialog {
     bool ok = false;
     // False, with the benchmark marked as failed, when the dialog did not open.
     bool Opened(benchmark::State& state) {
-        if (!ok)
+        if (!ok) {
             state.SkipWithError("the dialog did not open");
+        }
         return ok;
     }
 };
 
 void BM_HeaderSort(benchmark::State& state) {
     OpenDialog dlg(state.range(0));
-    if (!dlg.Opened(state))
+    if (!dlg.Opened(state)) {
         return;
+    }
     auto grid = dlg.Grid("Net Order");
     for (auto _ : state) {
         grid.ClickHeader(2);
@@ -113,8 +115,9 @@ void BM_HeaderSort(benchmark::State& state) {
 // Showing another page after a sort: its rows are refilled in the new order.
 void BM_PageSwitchWithResync(benchmark::State& state) {
     OpenDialog dlg(state.range(0));
-    if (!dlg.Opened(state))
+    if (!dlg.Opened(state)) {
         return;
+    }
     dlg.driver.SwitchTab("Other"); // built once, outside the figures
     dlg.driver.SwitchTab("Net Order");
     auto grid = dlg.Grid("Net Order");
@@ -132,8 +135,9 @@ void BM_PageSwitchWithResync(benchmark::State& state) {
 // A name held by no net: the search runs through every row.
 void BM_FindNet(benchmark::State& state) {
     OpenDialog dlg(state.range(0));
-    if (!dlg.Opened(state))
+    if (!dlg.Opened(state)) {
         return;
+    }
     for (auto _ : state) {
         dlg.driver.Type("Find net", "*NO_SUCH_NET*");
         dlg.driver.Press("Find");
@@ -144,8 +148,9 @@ void BM_FindNet(benchmark::State& state) {
 // gathered again in the new row order. The sort itself is not counted.
 void BM_FindAfterSort(benchmark::State& state) {
     OpenDialog dlg(state.range(0));
-    if (!dlg.Opened(state))
+    if (!dlg.Opened(state)) {
         return;
+    }
     auto grid = dlg.Grid("Net Order");
     for (auto _ : state) {
         state.PauseTiming();
@@ -159,8 +164,9 @@ void BM_FindAfterSort(benchmark::State& state) {
 // A click on the first row and a Shift-click on the last.
 void BM_SelectAll(benchmark::State& state) {
     OpenDialog dlg(state.range(0));
-    if (!dlg.Opened(state))
+    if (!dlg.Opened(state)) {
         return;
+    }
     auto grid = dlg.Grid("Net Order");
     const int rows = grid.Grid().GetRowCount();
     for (auto _ : state) {
@@ -172,8 +178,9 @@ void BM_SelectAll(benchmark::State& state) {
 // Every row selected, then an existing class chosen for all of them.
 void BM_ClassToAllRows(benchmark::State& state) {
     OpenDialog dlg(state.range(0));
-    if (!dlg.Opened(state))
+    if (!dlg.Opened(state)) {
         return;
+    }
     auto grid = dlg.Grid("Net Order");
     const int rows = grid.Grid().GetRowCount();
     grid.Click(1, 2);

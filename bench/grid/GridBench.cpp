@@ -13,8 +13,9 @@ constexpr int kColumns = 6;
 // Rows like a Timing grid: class, net name, and four value columns.
 void FillGrid(CKtGridCtrl& grid, int rows) {
     if (grid.GetColCount() == 0) {
-        for (int c = 1; c <= kColumns; ++c)
+        for (int c = 1; c <= kColumns; ++c) {
             grid.AddColumn("Column " + std::to_string(c));
+        }
     }
     const int lock = grid.LockUpdate(1);
     for (int r = 1; r <= rows; ++r) {
@@ -49,8 +50,9 @@ void BM_MultiKeySort(benchmark::State& state) {
     int order = 0;
     for (auto _ : state) {
         grid.ClearSortInfoArray();
-        for (int col : {1, 3, 2, 4})
+        for (int col : {1, 3, 2, 4}) {
             grid.SetSortInfoArrayKey(col, GRID_SORT_NUMERIC_NOCASE, order, 0);
+        }
         grid.MultiKeySortItems();
         order = 1 - order;
     }
@@ -77,8 +79,9 @@ void BM_SelectAllThenReadEveryCell(benchmark::State& state) {
     for (auto _ : state) {
         grid.SelectAllItems(1);
         int selected = 0;
-        for (int r = 1; r <= rows; ++r)
+        for (int r = 1; r <= rows; ++r) {
             selected += grid.GetItem(r, 2)->selected ? 1 : 0;
+        }
         benchmark::DoNotOptimize(selected);
         grid.SelectAllItems(0);
     }
@@ -91,8 +94,9 @@ void BM_FindString(benchmark::State& state) {
     CKtGridCtrl grid;
     FillGrid(grid, rows);
     const std::string last = grid.GetItemString(rows, 2);
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(grid.FindString(last, 2, 0, 0, 1));
+    }
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
@@ -102,8 +106,9 @@ void BM_GetSelectedRows(benchmark::State& state) {
     FillGrid(grid, rows);
     grid.SelectAllItems(1);
     std::vector<int> selected;
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(grid.GetSelectedRows(selected, 1, 1));
+    }
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
@@ -113,8 +118,9 @@ void BM_ClickSelect100(benchmark::State& state) {
     CKtGridCtrl grid;
     FillGrid(grid, rows);
     for (auto _ : state) {
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < 100; ++i) {
             grid.UserClick(1 + i * (rows / 100), 2, i == 0 ? 0 : MK_CONTROL);
+        }
     }
 }
 } // namespace

@@ -45,8 +45,9 @@ grid_sort::SortKeys MakeKeys(const std::vector<NetRow>& rows) {
     grid_sort::SortKeys keys;
     keys.Reserve(rows.size(), rows.size() * 48);
     for (const NetRow& row : rows) {
-        for (const std::string* text : {&row.netClass, &row.name, &row.value, &row.note})
+        for (const std::string* text : {&row.netClass, &row.name, &row.value, &row.note}) {
             keys.Append(*text, GRID_SORT_NUMERIC_NOCASE, false, false);
+        }
         keys.EndRow();
     }
     return keys;
@@ -54,8 +55,9 @@ grid_sort::SortKeys MakeKeys(const std::vector<NetRow>& rows) {
 
 void BM_StableOrder(benchmark::State& state) {
     const grid_sort::SortKeys keys = MakeKeys(MakeRows(static_cast<int>(state.range(0))));
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(grid_sort::StableOrder(keys));
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -39,8 +39,9 @@ protected:
     bool OnInitDialog() override {
         m_grid.Create(kBenchGrid, this);
         m_grid.SetGridLock(0);
-        for (const char* heading : {" Net Class", " Net Name", " Max Length", " Pins"})
+        for (const char* heading : {" Net Class", " Net Name", " Max Length", " Pins"}) {
             m_grid.AddColumn(heading);
+        }
         m_grid.SetAllColumnWidthPercentages({25, 35, 25, 15});
         m_grid.ItemEditComboBox([](CKtGridCtrl&, int, int, CKtGridComboList&) {}, -1, 1, 1);
         for (int r = 1; r <= kRows; ++r) {
@@ -64,18 +65,22 @@ Bench& Shared() {
     // Kept to the end of the process: Qt's platform is gone by the time
     // static objects are destroyed.
     static Bench& bench = *new Bench;
-    if (bench.session)
+    if (bench.session) {
         return bench;
-    if (!std::getenv("QT_QPA_PLATFORM"))
+    }
+    if (!std::getenv("QT_QPA_PLATFORM")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
     AddDialogTemplates(kTemplate, "bench", nullptr);
     bench.session = std::make_unique<qtfrontend::CQtSession>();
     bench.dialog = new CBenchDialog;
     bench.dialog->Create();
     QApplication::processEvents();
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* v = top->findChild<QTableView*>(QStringLiteral("wnd%1").arg(kBenchGrid)))
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* v = top->findChild<QTableView*>(QStringLiteral("wnd%1").arg(kBenchGrid))) {
             bench.view = v;
+        }
+    }
     return bench;
 }
 
@@ -91,13 +96,19 @@ void BM_OpenGrid100k(benchmark::State& state) {
         dlg->Create();
         QApplication::processEvents();
         QTableView* view = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible())
-                if (auto* v = top->findChild<QTableView*>(QStringLiteral("wnd%1").arg(kBenchGrid)))
-                    if (v->model()->rowCount() == kRows && v != Shared().view)
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible()) {
+                if (auto* v =
+                        top->findChild<QTableView*>(QStringLiteral("wnd%1").arg(kBenchGrid))) {
+                    if (v->model()->rowCount() == kRows && v != Shared().view) {
                         view = v;
-        if (view)
+                    }
+                }
+            }
+        }
+        if (view) {
             Paint(*view);
+        }
         dlg->DestroyWindow();
         delete dlg;
         QApplication::processEvents();
@@ -113,8 +124,9 @@ void BM_ScrollOnePage(benchmark::State& state) {
     int top = 1;
     for (auto _ : state) {
         top += page;
-        if (top > kRows - page)
+        if (top > kRows - page) {
             top = 1;
+        }
         grid.UserScroll(top);
         Paint(*b.view);
     }
@@ -154,8 +166,9 @@ BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond);
 // One page drawn with nothing changed: the cost of data() for a page.
 void BM_PaintOnePage(benchmark::State& state) {
     Bench& b = Shared();
-    for (auto _ : state)
+    for (auto _ : state) {
         Paint(*b.view);
+    }
 }
 BENCHMARK(BM_PaintOnePage)->Unit(benchmark::kMicrosecond);
 
@@ -178,8 +191,9 @@ struct DemoDialog {
 
 const DemoDialog& Demo100k() {
     static DemoDialog& demo = *new DemoDialog;
-    if (!demo.db.empty())
+    if (!demo.db.empty()) {
         return demo;
+    }
     demo.dir = "/tmp/netprops-bench-qt-demo100k";
     demo.db = demo.dir + "/ZuzOroriDB.npr";
     demo.project = demo.dir + "/" + interchange::kDemoProjectFile;
@@ -191,11 +205,15 @@ const DemoDialog& Demo100k() {
 }
 
 QTableView* NetOrderView() {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible())
-            if (auto* v = top->findChild<QTableView*>(QStringLiteral("wnd186")))
-                if (v->isVisible())
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible()) {
+            if (auto* v = top->findChild<QTableView*>(QStringLiteral("wnd186"))) {
+                if (v->isVisible()) {
                     return v;
+                }
+            }
+        }
+    }
     return nullptr;
 }
 
@@ -206,11 +224,13 @@ void BM_OpenDemoDialog100k(benchmark::State& state) {
         CZuzororiApp app(nullptr);
         CKTDialog* dlg = app.Create(demo.db.c_str(), "-KTPCB", nullptr, demo.project.c_str(), 0);
         QApplication::processEvents();
-        if (QTableView* view = NetOrderView())
+        if (QTableView* view = NetOrderView()) {
             Paint(*view);
+        }
         state.PauseTiming();
-        if (dlg)
+        if (dlg) {
             app.DestroyWindow();
+        }
         QApplication::processEvents();
         state.ResumeTiming();
     }
@@ -233,8 +253,9 @@ void BM_ScrollDemoDialog100k(benchmark::State& state) {
     for (auto _ : state) {
         // The scroll bar's page step, as a click below its handle does.
         int next = bar->value() + page;
-        if (next > bar->maximum())
+        if (next > bar->maximum()) {
             next = 0;
+        }
         bar->setValue(next);
         Paint(*view);
     }

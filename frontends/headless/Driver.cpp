@@ -10,8 +10,9 @@ namespace headless {
 namespace {
 
 bool IsNumber(const std::string& text, UINT& value) {
-    if (text.empty())
+    if (text.empty()) {
         return false;
+    }
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && ptr == text.data() + text.size();
 }
@@ -19,8 +20,9 @@ bool IsNumber(const std::string& text, UINT& value) {
 // "Default &units: " -> "Default units"
 std::string LabelText(const std::string& text) {
     std::string s = StripMnemonic(text);
-    while (!s.empty() && (s.back() == ' ' || s.back() == ':'))
+    while (!s.empty() && (s.back() == ' ' || s.back() == ':')) {
         s.pop_back();
+    }
     size_t start = s.find_first_not_of(' ');
     return start == std::string::npos ? std::string() : s.substr(start);
 }
@@ -36,9 +38,11 @@ bool KindIn(WndKind kind, std::initializer_list<WndKind> kinds) {
 
 // The page caption that holds wnd (the nearest page above it).
 const CKtNVTabCtrlPage* PageOf(const CWnd& wnd) {
-    for (const CWnd* w = wnd.GetParent(); w; w = w->GetParent())
-        if (const auto* page = dynamic_cast<const CKtNVTabCtrlPage*>(w))
+    for (const CWnd* w = wnd.GetParent(); w; w = w->GetParent()) {
+        if (const auto* page = dynamic_cast<const CKtNVTabCtrlPage*>(w)) {
             return page;
+        }
+    }
     return nullptr;
 }
 
@@ -46,27 +50,34 @@ const CKtNVTabCtrlPage* PageOf(const CWnd& wnd) {
 std::vector<std::string> NamesOf(CWnd& wnd) {
     std::vector<std::string> names;
     WndKind kind = wnd.GetKind();
-    if (kind == WndKind::PushButton || kind == WndKind::CheckBox)
+    if (kind == WndKind::PushButton || kind == WndKind::CheckBox) {
         names.push_back(LabelText(wnd.GetWindowText()));
+    }
     CWnd* parent = wnd.GetParent();
     if (parent) {
         const auto& siblings = parent->GetChildren();
         auto self = std::find(siblings.begin(), siblings.end(), &wnd);
         if (self != siblings.begin() && self != siblings.end()) {
             CWnd* before = *(self - 1);
-            if (before->GetKind() == WndKind::Static)
+            if (before->GetKind() == WndKind::Static) {
                 names.push_back(LabelText(before->GetWindowText()));
+            }
         }
-        for (CWnd* sibling : siblings)
+        for (CWnd* sibling : siblings) {
             if (sibling->GetKind() == WndKind::GroupBox &&
-                Contains(sibling->GetWindowRect(), wnd.GetWindowRect()))
+                Contains(sibling->GetWindowRect(), wnd.GetWindowRect())) {
                 names.push_back(LabelText(sibling->GetWindowText()));
+            }
+        }
     }
-    if (auto* list = dynamic_cast<CKtListCtrl*>(&wnd))
-        for (int c = 0; c < list->GetColumnCount(); ++c)
+    if (auto* list = dynamic_cast<CKtListCtrl*>(&wnd)) {
+        for (int c = 0; c < list->GetColumnCount(); ++c) {
             names.push_back(LabelText(list->GetColumnHeading(c)));
-    if (const CKtNVTabCtrlPage* page = PageOf(wnd))
+        }
+    }
+    if (const CKtNVTabCtrlPage* page = PageOf(wnd)) {
         names.push_back(LabelText(page->GetTitle()));
+    }
     return names;
 }
 
@@ -78,9 +89,11 @@ void ForEachDescendant(CWnd& root, const std::function<void(CWnd&)>& visit) {
     if (auto* sheet = dynamic_cast<CKtNVTabCtrlSheet*>(&root)) {
         // Pages not created yet are not windows; created ones are children.
         children.clear();
-        for (int i = 0; i < sheet->GetPageCount(); ++i)
-            if (sheet->GetPage(i)->IsWindow())
+        for (int i = 0; i < sheet->GetPageCount(); ++i) {
+            if (sheet->GetPage(i)->IsWindow()) {
                 children.push_back(sheet->GetPage(i));
+            }
+        }
     }
     for (CWnd* child : children) {
         visit(*child);
@@ -90,10 +103,12 @@ void ForEachDescendant(CWnd& root, const std::function<void(CWnd&)>& visit) {
 
 CKTDialog* CHeadlessDriver::ActiveDialog() const {
     CKTDialog* best = nullptr;
-    for (CKTDialog* dlg : CKTDialog::GetOpenDialogs())
+    for (CKTDialog* dlg : CKTDialog::GetOpenDialogs()) {
         if (dlg->IsWindow() && dlg->GetShowState() &&
-            (!best || dlg->GetZOrder() > best->GetZOrder()))
+            (!best || dlg->GetZOrder() > best->GetZOrder())) {
             best = dlg;
+        }
+    }
     return best;
 }
 
@@ -101,8 +116,9 @@ CWnd* CHeadlessDriver::FindControl(const std::string& name, std::initializer_lis
                                    std::string* why) const {
     CKTDialog* dlg = ActiveDialog();
     if (!dlg) {
-        if (why)
+        if (why) {
             *why = "no dialog is shown";
+        }
         return nullptr;
     }
     UINT id = 0;
@@ -114,31 +130,38 @@ CWnd* CHeadlessDriver::FindControl(const std::string& name, std::initializer_lis
     // a page name that happens to be the same.
     for (size_t rule = 0; rule < 8 && !shown; ++rule) {
         ForEachDescendant(*dlg, [&](CWnd& wnd) {
-            if (shown || !KindIn(wnd.GetKind(), kinds))
+            if (shown || !KindIn(wnd.GetKind(), kinds)) {
                 return;
+            }
             bool match = false;
-            if (byId)
+            if (byId) {
                 match = rule == 0 && wnd.GetDlgCtrlID() == id;
-            else {
+            } else {
                 auto names = NamesOf(wnd);
                 match = rule < names.size() && names[rule] == wanted;
             }
-            if (!match)
+            if (!match) {
                 return;
-            if (wnd.IsWindowVisible())
+            }
+            if (wnd.IsWindowVisible()) {
                 shown = &wnd;
-            else if (!hidden)
+            } else if (!hidden) {
                 hidden = &wnd;
+            }
         });
-        if (byId)
+        if (byId) {
             break;
+        }
     }
-    if (shown)
+    if (shown) {
         return shown;
-    if (hidden)
+    }
+    if (hidden) {
         return hidden; // the action then fails as the person could not reach it
-    if (why)
+    }
+    if (why) {
         *why = "no control " + Quote(name) + " in " + DescribeWnd(*dlg);
+    }
     return nullptr;
 }
 
@@ -154,8 +177,9 @@ CUserActionResult CHeadlessDriver::Done(const std::string& what, CUserActionResu
 CUserActionResult CHeadlessDriver::Press(const std::string& button) {
     std::string why;
     auto* b = dynamic_cast<CButton*>(FindControl(button, {WndKind::PushButton}, &why));
-    if (!b)
+    if (!b) {
         return Done("press " + Quote(button), CUserActionResult::Fail(why));
+    }
     return Done("press " + DescribeWnd(*b), b->Click());
 }
 
@@ -163,10 +187,12 @@ CUserActionResult CHeadlessDriver::Type(const std::string& control, const std::s
     std::string why;
     CWnd* w = FindControl(control, {WndKind::Edit, WndKind::ComboBox}, &why);
     std::string what = "type " + Quote(text) + " into ";
-    if (!w)
+    if (!w) {
         return Done(what + Quote(control), CUserActionResult::Fail(why));
-    if (auto* edit = dynamic_cast<CEdit*>(w))
+    }
+    if (auto* edit = dynamic_cast<CEdit*>(w)) {
         return Done(what + DescribeWnd(*w), edit->TypeText(text));
+    }
     return Done(what + DescribeWnd(*w), static_cast<CComboBox*>(w)->Choose(text));
 }
 
@@ -175,8 +201,9 @@ CUserActionResult CHeadlessDriver::Choose(const std::string& control, const std:
     auto* box = dynamic_cast<CComboBox*>(
         FindControl(control, {WndKind::DropDownList, WndKind::ComboBox}, &why));
     std::string what = "pick " + Quote(text) + " in ";
-    if (!box)
+    if (!box) {
         return Done(what + Quote(control), CUserActionResult::Fail(why));
+    }
     return Done(what + DescribeWnd(*box), box->Choose(text));
 }
 
@@ -184,25 +211,29 @@ CUserActionResult CHeadlessDriver::Tick(const std::string& control, bool on) {
     std::string why;
     auto* box = dynamic_cast<CCheckBox*>(FindControl(control, {WndKind::CheckBox}, &why));
     std::string what = std::string("tick ") + (on ? "on " : "off ");
-    if (!box)
+    if (!box) {
         return Done(what + Quote(control), CUserActionResult::Fail(why));
+    }
     return Done(what + DescribeWnd(*box), box->Tick(on));
 }
 
 CKtNVTabCtrlSheet* CHeadlessDriver::FindSheetWithTab(const std::string& caption, int* index) const {
     CKTDialog* dlg = ActiveDialog();
-    if (!dlg)
+    if (!dlg) {
         return nullptr;
+    }
     CKtNVTabCtrlSheet* found = nullptr;
     CKtNVTabCtrlSheet* foundHidden = nullptr;
     int foundIndex = -1, hiddenIndex = -1;
     ForEachDescendant(*dlg, [&](CWnd& wnd) {
         auto* sheet = dynamic_cast<CKtNVTabCtrlSheet*>(&wnd);
-        if (!sheet || found)
+        if (!sheet || found) {
             return;
+        }
         int i = sheet->FindTab(caption);
-        if (i < 0)
+        if (i < 0) {
             return;
+        }
         if (sheet->IsWindowVisible()) {
             found = sheet;
             foundIndex = i;
@@ -215,8 +246,9 @@ CKtNVTabCtrlSheet* CHeadlessDriver::FindSheetWithTab(const std::string& caption,
         found = foundHidden;
         foundIndex = hiddenIndex;
     }
-    if (index)
+    if (index) {
         *index = foundIndex;
+    }
     return found;
 }
 
@@ -224,21 +256,26 @@ CUserActionResult CHeadlessDriver::SwitchTab(const std::string& caption) {
     std::string what = "page " + Quote(caption);
     int index = -1;
     CKtNVTabCtrlSheet* sheet = FindSheetWithTab(caption, &index);
-    if (!sheet)
+    if (!sheet) {
         return Done(what, CUserActionResult::Fail("no tab " + Quote(caption)));
+    }
     // The outer tabs a person would click first, outermost first.
     std::vector<std::pair<CKtNVTabCtrlSheet*, int>> clicks;
-    for (CWnd* w = sheet; w; w = w->GetParent())
-        if (auto* page = dynamic_cast<CKtNVTabCtrlPage*>(w); page && page->GetSheet())
+    for (CWnd* w = sheet; w; w = w->GetParent()) {
+        if (auto* page = dynamic_cast<CKtNVTabCtrlPage*>(w); page && page->GetSheet()) {
             clicks.insert(clicks.begin(), {page->GetSheet(), page->GetSheet()->GetPageIndex(page)});
+        }
+    }
     clicks.emplace_back(sheet, index);
     Log(what);
     for (auto [s, i] : clicks) {
-        if (s->GetActiveIndex() == i)
+        if (s->GetActiveIndex() == i) {
             continue;
+        }
         std::string leaving = s->GetTabText(s->GetActiveIndex());
-        if (auto r = s->ClickTab(i); !r)
+        if (auto r = s->ClickTab(i); !r) {
             return Done(what, r);
+        }
         if (s->GetActiveIndex() != i) {
             Log("page " + Quote(leaving) + " stays");
             return {};
@@ -249,8 +286,9 @@ CUserActionResult CHeadlessDriver::SwitchTab(const std::string& caption) {
 
 CUserActionResult CHeadlessDriver::CloseWindow() {
     CKTDialog* dlg = ActiveDialog();
-    if (!dlg)
+    if (!dlg) {
         return Done("close", CUserActionResult::Fail("no dialog is shown"));
+    }
     Log("close " + DescribeWnd(*dlg));
     dlg->SendMessage(WM_CLOSE);
     return {};
@@ -258,8 +296,9 @@ CUserActionResult CHeadlessDriver::CloseWindow() {
 
 CUserActionResult CHeadlessDriver::Escape() {
     CKTDialog* dlg = ActiveDialog();
-    if (!dlg)
+    if (!dlg) {
         return Done("escape", CUserActionResult::Fail("no dialog is shown"));
+    }
     Log("escape in " + DescribeWnd(*dlg));
     dlg->SendMessage(WM_COMMAND, (WPARAM(BN_CLICKED) << 16) | IDCANCEL, 0);
     return {};
@@ -267,13 +306,15 @@ CUserActionResult CHeadlessDriver::Escape() {
 
 CUserActionResult CHeadlessDriver::Enter() {
     CKTDialog* dlg = ActiveDialog();
-    if (!dlg)
+    if (!dlg) {
         return Done("enter", CUserActionResult::Fail("no dialog is shown"));
+    }
     // Enter presses the button the focused search field names, else the
     // default button that is shown.
     CButton* target = dlg->GetEnterButton();
-    if (!target)
+    if (!target) {
         return Done("enter", CUserActionResult::Fail("no default button is shown"));
+    }
     const std::string what = "enter on " + DescribeWnd(*target);
     return Done(what, dlg->UserEnter());
 }
@@ -285,8 +326,9 @@ CUserActionResult CHeadlessDriver::ListClick(const std::string& list, int row, U
                        ((keyFlags & MK_CONTROL) ? " ctrl" : "") +
                        ((keyFlags & MK_SHIFT) ? " shift" : "") +
                        ((keyFlags & MK_RBUTTON) ? " right" : "") + " in ";
-    if (!l)
+    if (!l) {
         return Done(what + Quote(list), CUserActionResult::Fail(why));
+    }
     return Done(what + DescribeWnd(*l), l->Click(row, keyFlags));
 }
 
@@ -294,8 +336,9 @@ CUserActionResult CHeadlessDriver::ListDoubleClick(const std::string& list, int 
     std::string why;
     auto* l = dynamic_cast<CKtListCtrl*>(FindControl(list, {WndKind::ListCtrl}, &why));
     std::string what = "double-click row " + std::to_string(row) + " in ";
-    if (!l)
+    if (!l) {
         return Done(what + Quote(list), CUserActionResult::Fail(why));
+    }
     return Done(what + DescribeWnd(*l), l->DoubleClick(row));
 }
 
@@ -303,17 +346,23 @@ CUserActionResult CHeadlessDriver::ListSelect(const std::string& list,
                                               const std::vector<int>& rows) {
     std::string why;
     auto* l = dynamic_cast<CKtListCtrl*>(FindControl(list, {WndKind::ListCtrl}, &why));
-    if (!l)
+    if (!l) {
         return Done("select in " + Quote(list), CUserActionResult::Fail(why));
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i] < 0 || rows[i] >= l->GetItemCount())
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i] < 0 || rows[i] >= l->GetItemCount()) {
             return Done("select in " + DescribeWnd(*l),
                         CUserActionResult::Fail("no row " + std::to_string(rows[i])));
-    if (rows.empty())
+        }
+    }
+    if (rows.empty()) {
         return Done("select in " + DescribeWnd(*l), l->Click(-1));
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (auto r = ListClick(list, rows[i], i == 0 ? 0 : MK_CONTROL); !r)
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (auto r = ListClick(list, rows[i], i == 0 ? 0 : MK_CONTROL); !r) {
             return r;
+        }
+    }
     return {};
 }
 
@@ -321,48 +370,56 @@ CUserActionResult CHeadlessDriver::ListClickHeader(const std::string& list, int 
     std::string why;
     auto* l = dynamic_cast<CKtListCtrl*>(FindControl(list, {WndKind::ListCtrl}, &why));
     std::string what = "click heading " + std::to_string(column) + " in ";
-    if (!l)
+    if (!l) {
         return Done(what + Quote(list), CUserActionResult::Fail(why));
+    }
     return Done(what + DescribeWnd(*l), l->ClickHeader(column));
 }
 
 std::string CHeadlessDriver::ButtonState(const CWnd& button) {
-    if (!button.IsWindowVisible())
+    if (!button.IsWindowVisible()) {
         return "hidden";
+    }
     return button.IsWindowEnabled() ? "enabled" : "disabled";
 }
 
 std::string CHeadlessDriver::ControlValue(const CWnd& wnd) {
-    if (const auto* box = dynamic_cast<const CCheckBox*>(&wnd))
+    if (const auto* box = dynamic_cast<const CCheckBox*>(&wnd)) {
         return box->GetCheck() ? "on" : "off";
+    }
     if (const auto* list = dynamic_cast<const CKtListCtrl*>(&wnd)) {
         std::string rows;
-        for (int row : list->GetSelectedItems())
+        for (int row : list->GetSelectedItems()) {
             rows += (rows.empty() ? "" : ",") + std::to_string(row);
+        }
         return rows;
     }
-    if (const auto* sheet = dynamic_cast<const CKtNVTabCtrlSheet*>(&wnd))
+    if (const auto* sheet = dynamic_cast<const CKtNVTabCtrlSheet*>(&wnd)) {
         return sheet->GetTabText(sheet->GetActiveIndex());
+    }
     return wnd.GetWindowText();
 }
 
 namespace {
 
 void DumpWindow(CWnd& wnd, int depth, std::string& out) {
-    if (!wnd.GetShowState() || wnd.GetKind() == WndKind::Placeholder)
+    if (!wnd.GetShowState() || wnd.GetKind() == WndKind::Placeholder) {
         return;
+    }
     std::string line(depth * 2, ' ');
     line += DescribeWnd(wnd);
-    if (!wnd.IsWindowEnabled())
+    if (!wnd.IsWindowEnabled()) {
         line += " disabled";
+    }
     switch (wnd.GetKind()) {
     case WndKind::CheckBox:
     case WndKind::TabSheet:
         line += " = " + Quote(CHeadlessDriver::ControlValue(wnd));
         break;
     case WndKind::Edit:
-        if (static_cast<CEdit&>(wnd).IsReadOnly())
+        if (static_cast<CEdit&>(wnd).IsReadOnly()) {
             line += " readonly";
+        }
         break;
     default:
         break;
@@ -372,27 +429,31 @@ void DumpWindow(CWnd& wnd, int depth, std::string& out) {
         for (int r = 0; r < list->GetItemCount(); ++r) {
             std::string row(depth * 2 + 2, ' ');
             row += std::to_string(r) + (list->IsItemSelected(r) ? "*" : "");
-            for (int c = 0; c < std::max(1, list->GetColumnCount()); ++c)
+            for (int c = 0; c < std::max(1, list->GetColumnCount()); ++c) {
                 row += "\t" + list->GetItemText(r, c);
+            }
             out += row + "\n";
         }
         return;
     }
     if (auto* sheet = dynamic_cast<CKtNVTabCtrlSheet*>(&wnd)) {
-        if (CKtNVTabCtrlPage* page = sheet->GetActivePage(); page && page->IsWindow())
+        if (CKtNVTabCtrlPage* page = sheet->GetActivePage(); page && page->IsWindow()) {
             DumpWindow(*page, depth + 1, out);
+        }
         return;
     }
-    for (CWnd* child : std::vector<CWnd*>(wnd.GetChildren()))
+    for (CWnd* child : std::vector<CWnd*>(wnd.GetChildren())) {
         DumpWindow(*child, depth + 1, out);
+    }
 }
 
 } // namespace
 
 std::string CHeadlessDriver::DumpDialog() const {
     CKTDialog* dlg = ActiveDialog();
-    if (!dlg)
+    if (!dlg) {
         return {};
+    }
     std::string out;
     DumpWindow(*dlg, 0, out);
     return out;
@@ -400,12 +461,14 @@ std::string CHeadlessDriver::DumpDialog() const {
 
 std::string CHeadlessDriver::DescribeButtons() const {
     CKTDialog* dlg = ActiveDialog();
-    if (!dlg)
+    if (!dlg) {
         return {};
+    }
     std::string out;
     ForEachDescendant(*dlg, [&](CWnd& wnd) {
-        if (wnd.GetKind() == WndKind::PushButton)
+        if (wnd.GetKind() == WndKind::PushButton) {
             out += DescribeWnd(wnd) + " " + ButtonState(wnd) + "\n";
+        }
     });
     return out;
 }

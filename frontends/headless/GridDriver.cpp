@@ -11,14 +11,18 @@ namespace headless {
 namespace {
 std::string FlagWords(UINT keyFlags) {
     std::string words;
-    if (keyFlags & MK_CONTROL)
+    if (keyFlags & MK_CONTROL) {
         words += " ctrl";
-    if (keyFlags & MK_SHIFT)
+    }
+    if (keyFlags & MK_SHIFT) {
         words += " shift";
-    if (keyFlags & MK_RBUTTON)
+    }
+    if (keyFlags & MK_RBUTTON) {
         words += " right";
-    if (keyFlags & MK_MBUTTON)
+    }
+    if (keyFlags & MK_MBUTTON) {
         words += " middle";
+    }
     return words;
 }
 
@@ -41,14 +45,16 @@ CGridDriver::CGridDriver(CKtGridCtrl& grid, std::string name, GridLogSink log)
 std::optional<CGridDriver> CGridDriver::Find(CHeadlessDriver& driver, const std::string& name,
                                              std::string* why) {
     CKtGridCtrl* grid = driver.FindGrid(name, why);
-    if (!grid)
+    if (!grid) {
         return std::nullopt;
+    }
     return std::optional<CGridDriver>(std::in_place, *grid, name, driver.LogSink());
 }
 
 void CGridDriver::Log(const std::string& line) const {
-    if (m_log)
+    if (m_log) {
         m_log(line);
+    }
 }
 
 std::string CGridDriver::In() const {
@@ -61,23 +67,28 @@ CUserActionResult CGridDriver::Done(const std::string& what, CUserActionResult r
 }
 
 CUserActionResult CGridDriver::Usable() const {
-    if (!m_grid.IsWindow())
+    if (!m_grid.IsWindow()) {
         return CUserActionResult::Fail("the grid does not exist");
-    if (!m_grid.IsWindowVisible())
+    }
+    if (!m_grid.IsWindowVisible()) {
         return CUserActionResult::Fail("the grid is hidden");
-    if (!m_grid.IsWindowEnabled())
+    }
+    if (!m_grid.IsWindowEnabled()) {
         return CUserActionResult::Fail("the grid is disabled");
+    }
     return {};
 }
 
 CUserActionResult CGridDriver::CheckCell(int row, int col, bool allowHeading) const {
-    if (auto usable = Usable(); !usable)
+    if (auto usable = Usable(); !usable) {
         return usable;
+    }
     const int firstRow = allowHeading ? 0 : 1;
-    if (row < firstRow || row > m_grid.GetRowCount() || col < 1 || col > m_grid.GetColCount())
+    if (row < firstRow || row > m_grid.GetRowCount() || col < 1 || col > m_grid.GetColCount()) {
         return CUserActionResult::Fail("the grid has no cell " + CellText(row, col) + " (it has " +
                                        std::to_string(m_grid.GetRowCount()) + " rows and " +
                                        std::to_string(m_grid.GetColCount()) + " columns)");
+    }
     return {};
 }
 
@@ -90,20 +101,24 @@ CUserActionResult CGridDriver::Select(const std::vector<int>& rows) {
     std::sort(unique.begin(), unique.end());
     unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
     const std::string what = "select " + FormatGridRows(unique) + In();
-    if (auto usable = Usable(); !usable)
+    if (auto usable = Usable(); !usable) {
         return Done(what, usable);
-    if (unique.empty())
+    }
+    if (unique.empty()) {
         return Done(what, CUserActionResult::Fail("no rows given"));
+    }
     const int col = m_grid.GetColCount() >= 2 ? 2 : 1;
     for (int row : unique) {
-        if (auto cell = CheckCell(row, col, false); !cell)
+        if (auto cell = CheckCell(row, col, false); !cell) {
             return Done(what, cell);
+        }
     }
     bool first = true;
     for (int row : unique) {
-        if (row > m_grid.GetRowCount()) // a callback removed rows meanwhile
+        if (row > m_grid.GetRowCount()) { // a callback removed rows meanwhile
             return Done(what, CUserActionResult::Fail("row " + std::to_string(row) +
                                                       " went away while selecting"));
+        }
         m_grid.UserClick(row, col, first ? 0 : MK_CONTROL);
         first = false;
     }
@@ -114,8 +129,9 @@ CUserActionResult CGridDriver::Click(int row, int col, UINT keyFlags) {
     const std::string what =
         (row == 0 ? "click heading " + std::to_string(col) : "click " + CellText(row, col)) +
         FlagWords(keyFlags) + In();
-    if (auto cell = CheckCell(row, col, true); !cell)
+    if (auto cell = CheckCell(row, col, true); !cell) {
         return Done(what, cell);
+    }
     m_grid.UserClick(row, col, keyFlags);
     return Done(what, {});
 }
@@ -123,10 +139,12 @@ CUserActionResult CGridDriver::Click(int row, int col, UINT keyFlags) {
 CUserActionResult CGridDriver::Drag(int row1, int col1, int row2, int col2, UINT keyFlags) {
     const std::string what =
         "drag " + CellText(row1, col1) + " to " + CellText(row2, col2) + FlagWords(keyFlags) + In();
-    if (auto cell = CheckCell(row1, col1, false); !cell)
+    if (auto cell = CheckCell(row1, col1, false); !cell) {
         return Done(what, cell);
-    if (auto cell = CheckCell(row2, col2, false); !cell)
+    }
+    if (auto cell = CheckCell(row2, col2, false); !cell) {
         return Done(what, cell);
+    }
     m_grid.UserDrag(row1, col1, row2, col2, keyFlags);
     return Done(what, {});
 }
@@ -134,69 +152,87 @@ CUserActionResult CGridDriver::Drag(int row1, int col1, int row2, int col2, UINT
 CUserActionResult CGridDriver::Edit(int row, int col, const std::string& text,
                                     GridCommitResult* outcome) {
     const std::string what = "edit " + CellText(row, col) + " " + Quote(text) + In();
-    if (auto cell = CheckCell(row, col, false); !cell)
+    if (auto cell = CheckCell(row, col, false); !cell) {
         return Done(what, cell);
+    }
     const CKtGridCellFormat& format = m_grid.GetCellFormat(row, col);
-    if (!m_grid.IsCellEditable(row, col))
+    if (!m_grid.IsCellEditable(row, col)) {
         return Done(what, CUserActionResult::Fail("the cell cannot be edited"));
-    if (format.kind == GridCellKind::Combo && !format.comboTyping)
+    }
+    if (format.kind == GridCellKind::Combo && !format.comboTyping) {
         return Done(what, CUserActionResult::Fail("the cell offers a choice only"));
-    if (!m_grid.UserBeginEdit(row, col))
+    }
+    if (!m_grid.UserBeginEdit(row, col)) {
         return Done(what, CUserActionResult::Fail("the editor open in the grid kept the focus"));
+    }
     m_grid.UserTypeText(text);
     const GridCommitResult result = m_grid.UserCommitEdit();
-    if (result != GridCommitResult::Accepted)
+    if (result != GridCommitResult::Accepted) {
         m_grid.UserCancelEdit(); // Escape: no second validation
-    if (outcome)
+    }
+    if (outcome) {
         *outcome = result;
+    }
     std::string line = what + ": " + CommitWord(result);
-    if (result == GridCommitResult::Accepted && m_grid.GetItemString(row, col) != text)
+    if (result == GridCommitResult::Accepted && m_grid.GetItemString(row, col) != text) {
         line += " as " + Quote(m_grid.GetItemString(row, col));
+    }
     Log(line);
     return {};
 }
 
 CUserActionResult CGridDriver::Write(int row, int col, const std::string& text) {
     const std::string what = "write " + CellText(row, col) + " " + Quote(text) + In();
-    if (auto cell = CheckCell(row, col, false); !cell)
+    if (auto cell = CheckCell(row, col, false); !cell) {
         return Done(what, cell);
-    if (!m_grid.IsCellEditable(row, col))
+    }
+    if (!m_grid.IsCellEditable(row, col)) {
         return Done(what, CUserActionResult::Fail("the cell cannot be edited"));
-    if (!m_grid.UserBeginEdit(row, col) || !m_grid.UserTypeText(text))
+    }
+    if (!m_grid.UserBeginEdit(row, col) || !m_grid.UserTypeText(text)) {
         return Done(what, CUserActionResult::Fail("the editor open in the grid kept the focus"));
+    }
     Log(what);
     return {};
 }
 
 CUserActionResult CGridDriver::Choose(int row, int col, const std::string& text, bool* accepted) {
     const std::string what = "choose " + Quote(text) + " in " + CellText(row, col) + In();
-    if (auto cell = CheckCell(row, col, false); !cell)
+    if (auto cell = CheckCell(row, col, false); !cell) {
         return Done(what, cell);
-    if (m_grid.GetCellFormat(row, col).kind != GridCellKind::Combo)
+    }
+    if (m_grid.GetCellFormat(row, col).kind != GridCellKind::Combo) {
         return Done(what, CUserActionResult::Fail("the cell has no list"));
-    if (!m_grid.IsCellEditable(row, col))
+    }
+    if (!m_grid.IsCellEditable(row, col)) {
         return Done(what, CUserActionResult::Fail("the cell cannot be edited"));
-    if (!m_grid.UserOpenComboList(row, col))
+    }
+    if (!m_grid.UserOpenComboList(row, col)) {
         return Done(what, CUserActionResult::Fail("the cell's list did not open"));
+    }
     const CKtGridComboList& list = m_grid.GetComboList();
     int index = -1;
     for (int i = 0; i < list.GetCount() && index < 0; ++i) {
-        if (list.GetText(i) == text)
+        if (list.GetText(i) == text) {
             index = i;
+        }
     }
-    if (index < 0)
+    if (index < 0) {
         index = list.FindStringExact(text);
+    }
     if (index < 0) {
         std::string entries;
-        for (const std::string& item : list.Items())
+        for (const std::string& item : list.Items()) {
             entries += (entries.empty() ? "" : ", ") + Quote(item);
+        }
         m_grid.UserCancelEdit();
         return Done(what, CUserActionResult::Fail("the list has no such entry (it offers " +
                                                   (entries.empty() ? "nothing" : entries) + ")"));
     }
     const bool ok = m_grid.UserChooseComboItem(index);
-    if (accepted)
+    if (accepted) {
         *accepted = ok;
+    }
     Log(what + (ok ? ": accepted" : ": refused"));
     return {};
 }
@@ -204,37 +240,47 @@ CUserActionResult CGridDriver::Choose(int row, int col, const std::string& text,
 CUserActionResult CGridDriver::Spin(int row, int col, int steps, GridCommitResult* outcome) {
     const std::string what = "spin " + CellText(row, col) + (steps > 0 ? " up " : " down ") +
                              std::to_string(std::abs(steps)) + In();
-    if (auto cell = CheckCell(row, col, false); !cell)
+    if (auto cell = CheckCell(row, col, false); !cell) {
         return Done(what, cell);
-    if (m_grid.GetCellFormat(row, col).kind != GridCellKind::Spin)
+    }
+    if (m_grid.GetCellFormat(row, col).kind != GridCellKind::Spin) {
         return Done(what, CUserActionResult::Fail("the cell has no spin buttons"));
-    if (!m_grid.IsCellEditable(row, col))
+    }
+    if (!m_grid.IsCellEditable(row, col)) {
         return Done(what, CUserActionResult::Fail("the cell cannot be edited"));
-    if (!m_grid.UserBeginEdit(row, col))
+    }
+    if (!m_grid.UserBeginEdit(row, col)) {
         return Done(what, CUserActionResult::Fail("the editor open in the grid kept the focus"));
-    for (int i = 0; i < std::abs(steps) && m_grid.IsEditing(); ++i)
+    }
+    for (int i = 0; i < std::abs(steps) && m_grid.IsEditing(); ++i) {
         m_grid.UserSpin(steps > 0 ? 1 : -1);
+    }
     const std::string shown = m_grid.GetEditText();
     const GridCommitResult result = m_grid.UserCommitEdit();
-    if (result != GridCommitResult::Accepted)
+    if (result != GridCommitResult::Accepted) {
         m_grid.UserCancelEdit();
-    if (outcome)
+    }
+    if (outcome) {
         *outcome = result;
+    }
     Log(what + ": " + Quote(shown) + " " + CommitWord(result));
     return {};
 }
 
 CUserActionResult CGridDriver::Key(std::string_view keyName) {
     const std::string what = "key " + std::string(keyName) + In();
-    if (auto usable = Usable(); !usable)
+    if (auto usable = Usable(); !usable) {
         return Done(what, usable);
+    }
     UINT vk = 0, flags = 0;
-    if (!ParseGridKeyChord(keyName, vk, flags))
+    if (!ParseGridKeyChord(keyName, vk, flags)) {
         return Done(what,
                     CUserActionResult::Fail(std::string("unknown key (") + kGridKeyNames + ")"));
+    }
     int row = 0, col = 0;
-    if (vk != VK_ESCAPE && !m_grid.GetCurrentCell(row, col) && !m_grid.IsEditing())
+    if (vk != VK_ESCAPE && !m_grid.GetCurrentCell(row, col) && !m_grid.IsEditing()) {
         return Done(what, CUserActionResult::Fail("the grid has no current cell"));
+    }
     if (vk == 'A') {
         const bool all = m_grid.UserSelectAll();
         Log(what + (all ? ": every row selected" : ": nothing selected"));
@@ -252,8 +298,9 @@ CUserActionResult CGridDriver::Key(std::string_view keyName) {
 
 CUserActionResult CGridDriver::Copy(std::string& text) {
     const std::string what = "copy" + In();
-    if (auto usable = Usable(); !usable)
+    if (auto usable = Usable(); !usable) {
         return Done(what, usable);
+    }
     text = m_grid.CopySelectionText();
     Log(what + (text.empty() ? ": nothing selected" : ":"));
     size_t start = 0;
@@ -267,30 +314,37 @@ CUserActionResult CGridDriver::Copy(std::string& text) {
 
 CUserActionResult CGridDriver::Paste(const std::string& text, CGridPasteResult* outcome) {
     const std::string what = "paste " + Quote(text) + In();
-    if (auto usable = Usable(); !usable)
+    if (auto usable = Usable(); !usable) {
         return Done(what, usable);
+    }
     int row = 0, col = 0;
-    if (!m_grid.GetCurrentCell(row, col))
+    if (!m_grid.GetCurrentCell(row, col)) {
         return Done(what, CUserActionResult::Fail("the grid has no current cell"));
+    }
     const CGridPasteResult result = m_grid.UserPaste(text);
-    if (outcome)
+    if (outcome) {
         *outcome = result;
+    }
     std::string line = what + ": " + std::to_string(result.cellsTaken) +
                        (result.cellsTaken == 1 ? " cell" : " cells") + " taken";
-    if (result.cellsSkipped > 0)
+    if (result.cellsSkipped > 0) {
         line += ", " + std::to_string(result.cellsSkipped) + " not editable";
-    if (result.Stopped())
+    }
+    if (result.Stopped()) {
         line += ", refused at " + CellText(result.refusedRow, result.refusedCol);
+    }
     Log(line);
     return {};
 }
 
 CUserActionResult CGridDriver::Scroll(int topRow) {
     const std::string what = "scroll to row " + std::to_string(topRow) + In();
-    if (auto usable = Usable(); !usable)
+    if (auto usable = Usable(); !usable) {
         return Done(what, usable);
-    if (topRow < 1 || topRow > std::max(1, m_grid.GetRowCount()))
+    }
+    if (topRow < 1 || topRow > std::max(1, m_grid.GetRowCount())) {
         return Done(what, CUserActionResult::Fail("the grid has no such row"));
+    }
     m_grid.UserScroll(topRow);
     Log(what + ": top row " + std::to_string(m_grid.GetTopRow()));
     return {};
@@ -300,21 +354,25 @@ std::string CGridDriver::Dump() const {
     int currentRow = 0, currentCol = 0;
     m_grid.GetCurrentCell(currentRow, currentCol);
     std::string out = "#";
-    for (int col = 1; col <= m_grid.GetColCount(); ++col)
+    for (int col = 1; col <= m_grid.GetColCount(); ++col) {
         out += "\t" + m_grid.GetItemString(0, col);
+    }
     out += "\n";
     for (int row = 1; row <= m_grid.GetRowCount(); ++row) {
         out += std::to_string(row);
-        if (m_grid.IsItemSelected(row, -1))
+        if (m_grid.IsItemSelected(row, -1)) {
             out += "*";
+        }
         for (int col = 1; col <= m_grid.GetColCount(); ++col) {
             out += "\t";
-            if (row == currentRow && col == currentCol)
+            if (row == currentRow && col == currentCol) {
                 out += ">";
+            }
             out += m_grid.GetItemString(row, col);
             // A cell's tool tip (a formula's resolved window) follows in braces.
-            if (std::string tip = m_grid.GetItemToolTip(row, col); !tip.empty())
+            if (std::string tip = m_grid.GetItemToolTip(row, col); !tip.empty()) {
                 out += " {" + tip + "}";
+            }
         }
         out += "\n";
     }
@@ -325,8 +383,9 @@ std::string CGridDriver::Dump() const {
 
 namespace {
 bool ParseNumber(std::string_view text, int& value) {
-    if (text.empty())
+    if (text.empty()) {
         return false;
+    }
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && value >= 1;
 }
@@ -334,16 +393,19 @@ bool ParseNumber(std::string_view text, int& value) {
 
 bool ParseGridRows(std::string_view text, std::vector<int>& rows, std::string* error) {
     auto fail = [&](const std::string& why) {
-        if (error)
+        if (error) {
             *error = why;
+        }
         return false;
     };
     std::set<int> found;
     rows.clear();
-    if (text == "none")
+    if (text == "none") {
         return true;
-    if (text.empty())
+    }
+    if (text.empty()) {
         return fail("no rows given");
+    }
     size_t start = 0;
     while (start <= text.size()) {
         const size_t comma = text.find(',', start);
@@ -352,8 +414,9 @@ bool ParseGridRows(std::string_view text, std::vector<int>& rows, std::string* e
         const size_t dash = part.find('-');
         int first = 0, last = 0;
         if (dash == std::string_view::npos) {
-            if (!ParseNumber(part, first))
+            if (!ParseNumber(part, first)) {
                 return fail("\"" + std::string(part) + "\" is not a row number");
+            }
             last = first;
         } else if (!ParseNumber(part.substr(0, dash), first) ||
                    !ParseNumber(part.substr(dash + 1), last)) {
@@ -363,10 +426,12 @@ bool ParseGridRows(std::string_view text, std::vector<int>& rows, std::string* e
         } else if (last - first > 1000000) {
             return fail("row range \"" + std::string(part) + "\" is too long");
         }
-        for (int row = first; row <= last; ++row)
+        for (int row = first; row <= last; ++row) {
             found.insert(row);
-        if (comma == std::string_view::npos)
+        }
+        if (comma == std::string_view::npos) {
             break;
+        }
         start = comma + 1;
     }
     rows.assign(found.begin(), found.end());
@@ -377,13 +442,16 @@ std::string FormatGridRows(const std::vector<int>& rows) {
     std::string out;
     for (size_t i = 0; i < rows.size();) {
         size_t j = i;
-        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) {
             ++j;
-        if (!out.empty())
+        }
+        if (!out.empty()) {
             out += ",";
+        }
         out += std::to_string(rows[i]);
-        if (j > i)
+        if (j > i) {
             out += "-" + std::to_string(rows[j]);
+        }
         i = j + 1;
     }
     return out.empty() ? "none" : out;
@@ -395,8 +463,9 @@ std::optional<UINT> GridKeyFromName(std::string_view name) {
         {"tab", VK_TAB},       {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"pageup", VK_PRIOR},
         {"pagedown", VK_NEXT}, {"home", VK_HOME},    {"end", VK_END}};
     for (const auto& [keyName, vk] : keys) {
-        if (keyName == name)
+        if (keyName == name) {
             return vk;
+        }
     }
     return std::nullopt;
 }

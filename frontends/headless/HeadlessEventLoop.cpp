@@ -22,10 +22,12 @@ bool CHeadlessEventLoop::RunModal(CWnd&, const std::function<bool()>& isEnded) {
         // A message may end the dialog; the rest wait for the outer loop.
         while (!isEnded() && m_queue.DeliverOne()) {
         }
-        if (isEnded())
+        if (isEnded()) {
             return true;
-        if (!NextUserAction())
+        }
+        if (!NextUserAction()) {
             return isEnded();
+        }
     }
 }
 
@@ -37,8 +39,9 @@ void CHeadlessEventLoop::DeliverPosted() {
 void CHeadlessEventLoop::RunUntilIdle() {
     while (true) {
         DeliverPosted();
-        if (m_actions.empty())
+        if (m_actions.empty()) {
             return;
+        }
         auto action = std::move(m_actions.front());
         m_actions.pop_front();
         action();

@@ -31,8 +31,9 @@ std::string Quote(const std::string& text) {
 std::string DescribeWnd(const CWnd& wnd) {
     std::string id =
         wnd.GetDlgCtrlID() == IDC_STATIC ? std::string("-") : std::to_string(wnd.GetDlgCtrlID());
-    if (const auto* dlg = dynamic_cast<const CKTDialog*>(&wnd))
+    if (const auto* dlg = dynamic_cast<const CKTDialog*>(&wnd)) {
         id = std::to_string(dlg->GetTemplateID());
+    }
     return std::string(WndKindName(wnd.GetKind())) + " " + id + " " + Quote(wnd.GetWindowText());
 }
 
@@ -44,9 +45,11 @@ CHeadlessFrontEnd::CHeadlessFrontEnd() : m_previousFrontEnd(WndFrontEnd()) {
 
 CHeadlessFrontEnd::~CHeadlessFrontEnd() {
     // Windows that outlive the front end must not call back into it.
-    for (HWND hwnd : m_watched)
-        if (CWnd* wnd = FromHandle(hwnd))
+    for (HWND hwnd : m_watched) {
+        if (CWnd* wnd = FromHandle(hwnd)) {
             wnd->RemoveView(this);
+        }
+    }
     platform::InstallMessageBoxService(nullptr);
     InstallWndFrontEnd(m_previousFrontEnd);
     InstallEventLoop(nullptr);
@@ -54,8 +57,9 @@ CHeadlessFrontEnd::~CHeadlessFrontEnd() {
 
 void CHeadlessFrontEnd::Log(const std::string& line) {
     m_transcript.push_back(line);
-    if (m_sink)
+    if (m_sink) {
         m_sink(line);
+    }
 }
 
 void CHeadlessFrontEnd::QueueAnswer(platform::MbResult answer) {
@@ -76,10 +80,12 @@ platform::MbResult CHeadlessFrontEnd::Show(const platform::MessageBoxRequest& re
 }
 
 bool CHeadlessFrontEnd::TakeMessage(ShownBox* box) {
-    if (m_taken >= m_boxes.size())
+    if (m_taken >= m_boxes.size()) {
         return false;
-    if (box)
+    }
+    if (box) {
         *box = m_boxes[m_taken];
+    }
     ++m_taken;
     return true;
 }
@@ -101,10 +107,11 @@ void CHeadlessFrontEnd::OnWndDestroyed(CWnd& wnd) {
 void CHeadlessFrontEnd::OnWndChanged(CWnd& wnd, WndChange change) {
     WndKind kind = wnd.GetKind();
     if (kind == WndKind::Dialog) {
-        if (change == WndChange::Visible)
+        if (change == WndChange::Visible) {
             Log(DescribeWnd(wnd) + (wnd.GetShowState() ? " shown" : " hidden"));
-        else if (change == WndChange::Destroyed)
+        } else if (change == WndChange::Destroyed) {
             Log(DescribeWnd(wnd) + " closed");
+        }
         return;
     }
     if (kind == WndKind::Edit) {
@@ -117,10 +124,12 @@ void CHeadlessFrontEnd::OnWndChanged(CWnd& wnd, WndChange change) {
     }
     // Buttons: what a person notices, once their dialog is on the screen.
     CWnd* top = &wnd;
-    while (top->GetParent())
+    while (top->GetParent()) {
         top = top->GetParent();
-    if (!top->GetShowState())
+    }
+    if (!top->GetShowState()) {
         return;
+    }
     switch (change) {
     case WndChange::Enabled:
         Log(DescribeWnd(wnd) + (wnd.IsWindowEnabled() ? " enabled" : " disabled"));

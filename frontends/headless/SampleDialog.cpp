@@ -7,9 +7,11 @@ namespace headless {
 namespace {
 
 CSampleDialog* DialogOf(CWnd* wnd) {
-    for (; wnd; wnd = wnd->GetParent())
-        if (auto* dlg = dynamic_cast<CSampleDialog*>(wnd))
+    for (; wnd; wnd = wnd->GetParent()) {
+        if (auto* dlg = dynamic_cast<CSampleDialog*>(wnd)) {
             return dlg;
+        }
+    }
     return nullptr;
 }
 
@@ -20,8 +22,9 @@ CSampleDialog* CSampleDialog::s_pOpen = nullptr;
 // Grid page: five nets, names and lengths.
 
 bool CSampleGridPage::OnInitDialog() {
-    if (!m_grid.Create(kSampleGrid, this, 1))
+    if (!m_grid.Create(kSampleGrid, this, 1)) {
         return false;
+    }
     m_grid.AddColumn(" Net Name");
     m_grid.AddColumn(" Length");
     m_grid.SetAllColumnWidthPercentages({60, 40});
@@ -37,23 +40,28 @@ bool CSampleGridPage::OnInitDialog() {
 bool CSamplePinsPage::OnInitDialog() {
     CKtListCtrl* source = Source();
     CKtListCtrl* ordered = Ordered();
-    if (!source || !ordered)
+    if (!source || !ordered) {
         return false;
-    for (const char* pin : {"U3-1", "U1-1", "U2-1"})
+    }
+    for (const char* pin : {"U3-1", "U1-1", "U2-1"}) {
         source->InsertItem(source->GetItemCount(), pin);
+    }
     source->SortByColumnText(0);
     source->SetDoubleClickFunc([this](CKtListCtrl&, int row, UINT) {
-        if (row >= 0)
+        if (row >= 0) {
             MoveRight();
+        }
     });
     source->SetHeaderClickFunc([](CKtListCtrl& list, int) { list.SortByColumnText(0, false); });
     ordered->SetDoubleClickFunc([this](CKtListCtrl&, int row, UINT) {
-        if (row >= 0)
+        if (row >= 0) {
             MoveLeft();
+        }
     });
     ordered->SetClickFunc([this](CKtListCtrl& list, int row, UINT) {
-        if (CSampleDialog* dlg = DialogOf(this); dlg && row >= 0)
+        if (CSampleDialog* dlg = DialogOf(this); dlg && row >= 0) {
             dlg->SetStatus("Picked " + list.GetItemText(row, 1));
+        }
     });
     SetCommandHandler(kSampleMoveRight, BN_CLICKED, [this] { MoveRight(); });
     SetCommandHandler(kSampleMoveLeft, BN_CLICKED, [this] { MoveLeft(); });
@@ -70,11 +78,14 @@ void CSamplePinsPage::MoveRight() {
         ordered->SetItemText(at, 1, source->GetItemText(row, 0));
     }
     // From the bottom, so that the indexes still to delete stay right.
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         source->DeleteItem(*it);
-    if (!rows.empty())
-        if (CSampleDialog* dlg = DialogOf(this))
+    }
+    if (!rows.empty()) {
+        if (CSampleDialog* dlg = DialogOf(this)) {
             dlg->MarkChanged();
+        }
+    }
     UpdateButtons();
 }
 
@@ -87,15 +98,18 @@ void CSamplePinsPage::MoveLeft() {
         ordered->DeleteItem(*it);
     }
     source->SortByColumnText(0);
-    if (!rows.empty())
-        if (CSampleDialog* dlg = DialogOf(this))
+    if (!rows.empty()) {
+        if (CSampleDialog* dlg = DialogOf(this)) {
             dlg->MarkChanged();
+        }
+    }
     UpdateButtons();
 }
 
 void CSamplePinsPage::UpdateButtons() {
-    if (CWnd* left = GetDlgItem(kSampleMoveLeft))
+    if (CWnd* left = GetDlgItem(kSampleMoveLeft)) {
         left->EnableWindow(Ordered()->GetItemCount() > 0);
+    }
 }
 
 bool CSamplePinsPage::OnKillActive() {
@@ -109,8 +123,9 @@ bool CSamplePinsPage::OnKillActive() {
 // Outer page: a find field and the inner sheet.
 
 bool CSampleOuterPage::OnInitDialog() {
-    if (!m_inner.Create(kSampleInnerTabs, this))
+    if (!m_inner.Create(kSampleInnerTabs, this)) {
         return false;
+    }
     m_inner.AddPage(&m_gridPage);
     m_inner.AddPage(&m_pinsPage);
     m_inner.SetActivePage(0);
@@ -126,8 +141,9 @@ void CSampleOuterPage::Find() {
     CSampleDialog* dlg = DialogOf(this);
     std::string pattern = edit->GetWindowText();
     edit->SetModify(false);
-    if (pattern.empty() || !m_gridPage.m_grid.IsWindow())
+    if (pattern.empty() || !m_gridPage.m_grid.IsWindow()) {
         return;
+    }
     int row = m_gridPage.m_grid.FindString(pattern, 1, m_findAfter, 1, 0);
     if (row < 0) {
         platform::MessageBox("\"" + pattern + "\" was not found.");
@@ -137,8 +153,9 @@ void CSampleOuterPage::Find() {
     m_findAfter = row;
     m_gridPage.m_grid.SelectAllItems(0);
     m_gridPage.m_grid.SetItemSelected(row, -1, 1);
-    if (dlg)
+    if (dlg) {
         dlg->SetStatus("Found " + m_gridPage.m_grid.GetItemString(row, 1));
+    }
 }
 
 int CSampleOuterPage::OnPreKillActive() {
@@ -153,9 +170,11 @@ int CSampleOuterPage::OnPreKillActive() {
 bool CSampleSecondPage::OnInitDialog() {
     SetCommandHandler(kSampleNotes, EN_CHANGE, [this] {
         auto* notes = GetDlgItemAs<CEdit>(kSampleNotes);
-        if (notes && notes->GetModify())
-            if (CSampleDialog* dlg = DialogOf(this))
+        if (notes && notes->GetModify()) {
+            if (CSampleDialog* dlg = DialogOf(this)) {
                 dlg->MarkChanged();
+            }
+        }
     });
     return true;
 }
@@ -165,8 +184,9 @@ bool CSampleSecondPage::OnInitDialog() {
 CSampleDialog::CSampleDialog() : CKTDialog(kSampleDialogId) {}
 
 CSampleDialog::~CSampleDialog() {
-    if (s_pOpen == this)
+    if (s_pOpen == this) {
         s_pOpen = nullptr;
+    }
 }
 
 UINT CSampleDialog::SelectMessage() {
@@ -176,8 +196,9 @@ UINT CSampleDialog::SelectMessage() {
 CSampleDialog* CSampleDialog::CreateModeless() {
     auto* dlg = new CSampleDialog;
     if (!dlg->Create()) {
-        if (dlg->IsWindow())
+        if (dlg->IsWindow()) {
             dlg->DestroyWindow();
+        }
         delete dlg;
         return nullptr;
     }
@@ -191,18 +212,21 @@ bool CSampleDialog::OnInitDialog() {
     SetAppID(10);
     SetIcon(128, true);
     SetIcon(128, false);
-    if (!m_sheet.Create(kSampleTabs, this))
+    if (!m_sheet.Create(kSampleTabs, this)) {
         return false;
+    }
     m_sheet.AddPage(&m_outer);
     m_sheet.AddPage(&m_second);
     m_sheet.SetActivePage(0);
-    if (auto* units = GetDlgItemAs<CComboBox>(kSampleUnits))
+    if (auto* units = GetDlgItemAs<CComboBox>(kSampleUnits)) {
         units->SetCurSel(3);
+    }
     SetControl(&m_sheet, 0, 1, 0, 1);
     SetControl(kSampleStatus, 0, 1, 1, 0);
     SetControl(kSampleUnits, 0, 0, 1, 0);
-    for (UINT id : {UINT(IDOK), UINT(IDCANCEL), UINT(3), UINT(kSampleClose), UINT(kSampleHelp)})
+    for (UINT id : {UINT(IDOK), UINT(IDCANCEL), UINT(3), UINT(kSampleClose), UINT(kSampleHelp)}) {
         SetControl(id, 1, 0, 1, 0);
+    }
     SetCommandHandler(3, BN_CLICKED, [this] {
         SetStatus("Saved");
         ShowUnchanged();
@@ -217,8 +241,9 @@ bool CSampleDialog::OnInitDialog() {
         MarkChanged();
     });
     SetCommandHandler(kSampleName, EN_CHANGE, [this] {
-        if (auto* name = GetDlgItemAs<CEdit>(kSampleName); name && name->GetModify())
+        if (auto* name = GetDlgItemAs<CEdit>(kSampleName); name && name->GetModify()) {
             MarkChanged();
+        }
     });
     SetCommandHandler(kSampleResolve, BN_CLICKED, [this] {
         SetStatus(GetDlgItemAs<CCheckBox>(kSampleResolve)->GetCheck() ? "Resolve on"
@@ -231,8 +256,9 @@ bool CSampleDialog::OnInitDialog() {
 }
 
 void CSampleDialog::SetStatus(const std::string& text) {
-    if (CWnd* status = GetDlgItem(kSampleStatus))
+    if (CWnd* status = GetDlgItem(kSampleStatus)) {
         status->SetWindowText(text);
+    }
 }
 
 void CSampleDialog::ShowUnchanged() {
@@ -244,8 +270,9 @@ void CSampleDialog::ShowUnchanged() {
 }
 
 void CSampleDialog::MarkChanged() {
-    if (m_changed)
+    if (m_changed) {
         return;
+    }
     m_changed = true;
     GetDlgItem(IDOK)->EnableWindow(true);
     GetDlgItem(3)->EnableWindow(true);
@@ -256,11 +283,13 @@ void CSampleDialog::MarkChanged() {
 LRESULT CSampleDialog::OnSelectByName(LPARAM name) {
     const char* text = reinterpret_cast<const char*>(name);
     CKtGridCtrl& grid = m_outer.m_gridPage.m_grid;
-    if (!text || !grid.IsWindow())
+    if (!text || !grid.IsWindow()) {
         return 0;
+    }
     int row = grid.FindString(text, 1, 0, 0, 1);
-    if (row < 0)
+    if (row < 0) {
         return 0;
+    }
     grid.SetItemSelected(row, -1, grid.IsItemSelected(row, -1) ? 0 : 1);
     int count = grid.GetSelectedRowCount();
     SetStatus(std::to_string(count) + (count == 1 ? " net" : " nets") + " selected...");
@@ -284,8 +313,9 @@ void CSampleDialog::OnOK() {
 
 void CSampleDialog::OnCancel() {
     if (m_changed && platform::MessageBox("Discard the changes?", platform::MbButtons::YesNo,
-                                          platform::MbIcon::Question) != platform::MbResult::Yes)
+                                          platform::MbIcon::Question) != platform::MbResult::Yes) {
         return;
+    }
     Finish(IDCANCEL);
 }
 
@@ -299,10 +329,12 @@ void CSampleDialog::OnClose() {
 }
 
 void CSampleDialog::PostNcDestroy() {
-    if (s_pOpen == this)
+    if (s_pOpen == this) {
         s_pOpen = nullptr;
-    if (m_deleteOnDestroy)
+    }
+    if (m_deleteOnDestroy) {
         delete this;
+    }
 }
 
 } // namespace headless

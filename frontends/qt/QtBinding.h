@@ -33,8 +33,9 @@ public:
     // Shows the whole state (a new widget).
     virtual void ShowAll(CWnd& wnd) {
         for (WndChange c : {WndChange::Text, WndChange::Content, WndChange::Selection,
-                            WndChange::Style, WndChange::Icon})
+                            WndChange::Style, WndChange::Icon}) {
             Show(wnd, c);
+        }
     }
     // Sets the widget's geometry from the window's rectangle; a binding may
     // keep its own height (a drop-down list's edit line).

@@ -29,24 +29,29 @@ public:
         b->setAutoDefault(false);
         SetWidget(b);
         QObject::connect(b, &QPushButton::clicked, b, [this] {
-            if (auto* button = dynamic_cast<CButton*>(Wnd()))
+            if (auto* button = dynamic_cast<CButton*>(Wnd())) {
                 button->Click();
+            }
         });
     }
     void Show(CWnd& wnd, WndChange change) override {
         auto* b = static_cast<QPushButton*>(Widget());
         auto& button = static_cast<CButton&>(wnd);
-        if (!b)
+        if (!b) {
             return;
-        if (change == WndChange::Style)
+        }
+        if (change == WndChange::Style) {
             b->setDefault(button.IsDefault());
-        if (change == WndChange::Text || change == WndChange::Icon || change == WndChange::Rect)
+        }
+        if (change == WndChange::Text || change == WndChange::Icon || change == WndChange::Rect) {
             ShowFace(button, *b);
+        }
     }
     void Place(CWnd& wnd) override {
         CBinding::Place(wnd);
-        if (auto* b = static_cast<QPushButton*>(Widget()))
+        if (auto* b = static_cast<QPushButton*>(Widget())) {
             ShowFace(static_cast<CButton&>(wnd), *b);
+        }
     }
 
 private:
@@ -59,23 +64,27 @@ private:
             b.setIcon({});
             b.setText(caption);
             b.setToolTip({});
-            if (FitFont(b, caption, QSize(b.width() - 8, b.height()), false))
+            if (FitFont(b, caption, QSize(b.width() - 8, b.height()), false)) {
                 return;
+            }
             // Too long for one line even a little smaller: two lines, broken
             // at the space nearest the middle, when the button is tall enough.
             const int middle = static_cast<int>(caption.size()) / 2;
             int at = -1;
             for (int d = 0; d <= middle && at < 0; ++d) {
-                if (middle - d >= 0 && caption.at(middle - d) == QLatin1Char(' '))
+                if (middle - d >= 0 && caption.at(middle - d) == QLatin1Char(' ')) {
                     at = middle - d;
-                else if (middle + d < caption.size() && caption.at(middle + d) == QLatin1Char(' '))
+                } else if (middle + d < caption.size() &&
+                           caption.at(middle + d) == QLatin1Char(' ')) {
                     at = middle + d;
+                }
             }
             if (at > 0) {
                 QString twoLines = caption;
                 twoLines[at] = QLatin1Char('\n');
-                if (FitFont(b, twoLines, QSize(b.width() - 8, b.height() - 2), true))
+                if (FitFont(b, twoLines, QSize(b.width() - 8, b.height() - 2), true)) {
                     b.setText(twoLines);
+                }
             }
             return;
         }
@@ -103,31 +112,36 @@ public:
         SetWidget(c);
         QObject::connect(c, &QCheckBox::clicked, c, [this](bool on) {
             auto* box = dynamic_cast<CCheckBox*>(Wnd());
-            if (!box)
+            if (!box) {
                 return;
+            }
             const HWND self = Handle();
             box->Tick(on);
-            if (auto* still = dynamic_cast<CCheckBox*>(FromHandle(self)))
+            if (auto* still = dynamic_cast<CCheckBox*>(FromHandle(self))) {
                 Show(*still, WndChange::Selection);
+            }
         });
     }
     void Show(CWnd& wnd, WndChange change) override {
         auto* c = static_cast<QCheckBox*>(Widget());
         auto& box = static_cast<CCheckBox&>(wnd);
-        if (!c)
+        if (!c) {
             return;
+        }
         CShowingScope showing(m_showing);
         if (change == WndChange::Text) {
             c->setText(Q(wnd.GetWindowText()));
             FitFont(*c, c->text(), QSize(c->width() - 20, c->height()), false);
         }
-        if (change == WndChange::Selection || change == WndChange::Content)
+        if (change == WndChange::Selection || change == WndChange::Content) {
             c->setChecked(box.GetCheck() != 0);
+        }
     }
     void Place(CWnd& wnd) override {
         CBinding::Place(wnd);
-        if (auto* c = static_cast<QCheckBox*>(Widget()))
+        if (auto* c = static_cast<QCheckBox*>(Widget())) {
             FitFont(*c, c->text(), QSize(c->width() - 20, c->height()), false);
+        }
     }
 };
 
@@ -138,20 +152,23 @@ public:
         SetWidget(e);
         QObject::connect(e, &QLineEdit::textEdited, e, [this](const QString& text) {
             auto* edit = dynamic_cast<CEdit*>(Wnd());
-            if (!edit)
+            if (!edit) {
                 return;
+            }
             const HWND self = Handle();
             edit->TypeText(text.toStdString());
             // The edit may have cut the text at its limit.
-            if (auto* still = dynamic_cast<CEdit*>(FromHandle(self)))
+            if (auto* still = dynamic_cast<CEdit*>(FromHandle(self))) {
                 Show(*still, WndChange::Text);
+            }
         });
     }
     void Show(CWnd& wnd, WndChange change) override {
         auto* e = static_cast<QLineEdit*>(Widget());
         auto& edit = static_cast<CEdit&>(wnd);
-        if (!e)
+        if (!e) {
             return;
+        }
         CShowingScope showing(m_showing);
         if (change == WndChange::Text) {
             const QString text = Q(wnd.GetWindowText());
@@ -159,12 +176,14 @@ public:
                 const int cursor = e->cursorPosition();
                 e->setText(text);
                 e->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
-                if (edit.IsReadOnly())
+                if (edit.IsReadOnly()) {
                     e->setCursorPosition(0);
+                }
             }
         }
-        if (change == WndChange::Style)
+        if (change == WndChange::Style) {
             e->setReadOnly(edit.IsReadOnly());
+        }
     }
 };
 
@@ -178,45 +197,53 @@ public:
         SetWidget(c);
         QObject::connect(c, &QComboBox::activated, c, [this](int index) {
             auto* combo = dynamic_cast<CComboBox*>(Wnd());
-            if (m_showing || !combo || index < 0 || index >= combo->GetCount())
+            if (m_showing || !combo || index < 0 || index >= combo->GetCount()) {
                 return;
+            }
             const HWND self = Handle();
             combo->Choose(combo->GetLBText(index));
-            if (auto* still = dynamic_cast<CComboBox*>(FromHandle(self)))
+            if (auto* still = dynamic_cast<CComboBox*>(FromHandle(self))) {
                 ShowAll(*still);
+            }
         });
         if (typing) {
             QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this](const QString& text) {
-                if (auto* combo = dynamic_cast<CComboBox*>(Wnd()))
+                if (auto* combo = dynamic_cast<CComboBox*>(Wnd())) {
                     combo->Choose(text.toStdString());
+                }
             });
         }
     }
     void Show(CWnd& wnd, WndChange change) override {
         auto* c = static_cast<QComboBox*>(Widget());
         auto& combo = static_cast<CComboBox&>(wnd);
-        if (!c)
+        if (!c) {
             return;
+        }
         CShowingScope showing(m_showing);
         if (change == WndChange::Content) {
             c->clear();
-            for (int i = 0; i < combo.GetCount(); ++i)
+            for (int i = 0; i < combo.GetCount(); ++i) {
                 c->addItem(Q(combo.GetLBText(i)));
+            }
         }
         if (change == WndChange::Content || change == WndChange::Selection ||
             change == WndChange::Text) {
-            if (c->currentIndex() != combo.GetCurSel())
+            if (c->currentIndex() != combo.GetCurSel()) {
                 c->setCurrentIndex(combo.GetCurSel());
-            if (c->isEditable() && c->currentText() != Q(wnd.GetWindowText()))
+            }
+            if (c->isEditable() && c->currentText() != Q(wnd.GetWindowText())) {
                 c->setEditText(Q(wnd.GetWindowText()));
+            }
         }
     }
     // A drop-down's template rectangle includes its open list; the widget
     // keeps the height of its edit line.
     void Place(CWnd& wnd) override {
         QWidget* c = Widget();
-        if (!c)
+        if (!c) {
             return;
+        }
         QRect r = ScreenRect(wnd);
         r.setHeight(std::min(r.height(), c->sizeHint().height()));
         c->setGeometry(r);
@@ -234,8 +261,9 @@ public:
     void Show(CWnd& wnd, WndChange change) override {
         auto* l = static_cast<QLabel*>(Widget());
         auto& label = static_cast<CStatic&>(wnd);
-        if (!l)
+        if (!l) {
             return;
+        }
         if (change == WndChange::Text) {
             const std::string text = StripMnemonic(wnd.GetWindowText());
             l->setText(Q(text));
@@ -248,15 +276,17 @@ public:
     }
     void Place(CWnd& wnd) override {
         CBinding::Place(wnd);
-        if (auto* l = static_cast<QLabel*>(Widget()))
+        if (auto* l = static_cast<QLabel*>(Widget())) {
             Fit(*l);
+        }
     }
 
 private:
     // A label taller than one line wraps its words, as a static text does.
     static void Fit(QLabel& l) {
-        if (l.text().isEmpty())
+        if (l.text().isEmpty()) {
             return;
+        }
         const QFontMetrics parentMetrics(l.parentWidget() ? l.parentWidget()->font() : l.font());
         const bool wrap = l.height() >= 2 * parentMetrics.height() - 2 || l.text().contains('\n');
         l.setWordWrap(wrap);
@@ -272,8 +302,9 @@ public:
         g->lower(); // behind the controls it surrounds
     }
     void Show(CWnd& wnd, WndChange change) override {
-        if (auto* g = static_cast<QGroupBox*>(Widget()); g && change == WndChange::Text)
+        if (auto* g = static_cast<QGroupBox*>(Widget()); g && change == WndChange::Text) {
             g->setTitle(Q(StripMnemonic(wnd.GetWindowText())));
+        }
     }
 };
 

@@ -14,8 +14,9 @@
 namespace qtfrontend {
 
 void BringToFront(QWidget& w) {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         return;
+    }
     w.raise();
     w.activateWindow();
 }
@@ -41,8 +42,9 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         // The dialog decides; it hides or destroys the window itself.
         event->ignore();
-        if (CWnd* wnd = FromHandle(m_hwnd))
+        if (CWnd* wnd = FromHandle(m_hwnd)) {
             wnd->SendMessage(WM_CLOSE);
+        }
     }
     void keyPressEvent(QKeyEvent* event) override {
         auto* dlg = dynamic_cast<CKTDialog*>(FromHandle(m_hwnd));
@@ -75,43 +77,50 @@ protected:
     }
     void changeEvent(QEvent* event) override {
         QWidget::changeEvent(event);
-        if (event->type() != QEvent::WindowStateChange || m_applying)
+        if (event->type() != QEvent::WindowStateChange || m_applying) {
             return;
+        }
         auto* dlg = dynamic_cast<CKTDialog*>(FromHandle(m_hwnd));
-        if (!dlg)
+        if (!dlg) {
             return;
+        }
         m_applying = true;
-        if (isMinimized() && !dlg->IsIconic())
+        if (isMinimized() && !dlg->IsIconic()) {
             dlg->Minimize();
-        else if (isMaximized() && !dlg->IsZoomed())
+        } else if (isMaximized() && !dlg->IsZoomed()) {
             dlg->Maximize();
-        else if (!isMinimized() && !isMaximized() && (dlg->IsIconic() || dlg->IsZoomed()))
+        } else if (!isMinimized() && !isMaximized() && (dlg->IsIconic() || dlg->IsZoomed())) {
             dlg->Restore();
+        }
         m_applying = false;
     }
 
 private:
     void Follow(bool moved) {
         auto* dlg = dynamic_cast<CKTDialog*>(FromHandle(m_hwnd));
-        if (!dlg || m_applying || !isVisible() || isMinimized())
+        if (!dlg || m_applying || !isVisible() || isMinimized()) {
             return;
+        }
         const CScale& s = m_scale;
         const CRect now = s.FromScreen(geometry());
         const CRect& had = dlg->GetWindowRect();
-        if (now == had)
+        if (now == had) {
             return;
+        }
         m_applying = true;
-        if (moved)
+        if (moved) {
             dlg->SetWindowPos(now.left, now.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        else
+        } else {
             dlg->SetWindowPos(now.left, now.top, now.Width(), now.Height(),
                               SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         m_applying = false;
     }
     static void PressDefaultButton(CKTDialog& dlg) {
         CButton* target = dlg.GetEnterButton();
-        if (target && target->IsWindowEnabled())
+        if (target && target->IsWindowEnabled()) {
             dlg.UserEnter();
+        }
     }
     // F1 goes to the innermost page or dialog around the focus that takes
     // help requests.
@@ -143,41 +152,47 @@ public:
         w->m_scale = scale;
         w->setFont(font);
         // A modal dialog keeps the person in it until it ends.
-        if (static_cast<CKTDialog&>(wnd).IsModal())
+        if (static_cast<CKTDialog&>(wnd).IsModal()) {
             w->setWindowModality(Qt::ApplicationModal);
+        }
         w->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
         SetWidget(w);
     }
     void Show(CWnd& wnd, WndChange change) override {
         auto* w = static_cast<CDialogWidget*>(Widget());
-        if (!w)
+        if (!w) {
             return;
+        }
         auto& dlg = static_cast<CKTDialog&>(wnd);
         switch (change) {
         case WndChange::Text:
             w->setWindowTitle(Q(wnd.GetWindowText()));
             break;
         case WndChange::Icon:
-            if (HasIcon(dlg.GetIcon(true)))
+            if (HasIcon(dlg.GetIcon(true))) {
                 w->setWindowIcon(IconById(dlg.GetIcon(true)));
+            }
             break;
         case WndChange::Style: {
             // Minimised, maximised or restored by the program.
             w->m_applying = true;
-            if (dlg.IsZoomed() && !w->isMaximized())
+            if (dlg.IsZoomed() && !w->isMaximized()) {
                 w->showMaximized();
-            else if (dlg.IsIconic() && !w->isMinimized())
+            } else if (dlg.IsIconic() && !w->isMinimized()) {
                 w->showMinimized();
-            else if (!dlg.IsZoomed() && !dlg.IsIconic() && (w->isMaximized() || w->isMinimized()))
+            } else if (!dlg.IsZoomed() && !dlg.IsIconic() &&
+                       (w->isMaximized() || w->isMinimized())) {
                 w->showNormal();
+            }
             w->m_applying = false;
             break;
         }
         case WndChange::Focus:
             // Brought to the top of the window order.
-            if (w->isVisible())
+            if (w->isVisible()) {
                 BringToFront(*w);
+            }
             break;
         default:
             break;
@@ -185,14 +200,17 @@ public:
     }
     void Place(CWnd& wnd) override {
         auto* w = static_cast<CDialogWidget*>(Widget());
-        if (!w)
+        if (!w) {
             return;
+        }
         auto& dlg = static_cast<CKTDialog&>(wnd);
-        if (dlg.IsZoomed() || dlg.IsIconic())
+        if (dlg.IsZoomed() || dlg.IsIconic()) {
             return; // the window manager owns those geometries
+        }
         const QRect target = Scale().ToScreen(wnd.GetWindowRect());
-        if (w->geometry() == target)
+        if (w->geometry() == target) {
             return;
+        }
         w->m_applying = true;
         w->setGeometry(target);
         w->m_applying = false;
@@ -243,39 +261,46 @@ public:
         SetWidget(w);
         QObject::connect(w->Bar(), &QTabBar::currentChanged, w, [this](int index) {
             auto* sheet = dynamic_cast<CKtNVTabCtrlSheet*>(Wnd());
-            if (m_showing || !sheet || index < 0 || index == sheet->GetActiveIndex())
+            if (m_showing || !sheet || index < 0 || index == sheet->GetActiveIndex()) {
                 return;
+            }
             const HWND self = Handle();
             sheet->ClickTab(index);
             // A page that refuses to be left stays in front.
-            if (auto* still = dynamic_cast<CKtNVTabCtrlSheet*>(FromHandle(self)))
+            if (auto* still = dynamic_cast<CKtNVTabCtrlSheet*>(FromHandle(self))) {
                 Show(*still, WndChange::Selection);
+            }
         });
     }
     void Show(CWnd& wnd, WndChange change) override {
         auto* w = static_cast<CSheetWidget*>(Widget());
         auto& sheet = static_cast<CKtNVTabCtrlSheet&>(wnd);
-        if (!w)
+        if (!w) {
             return;
+        }
         CShowingScope showing(m_showing);
         QTabBar* bar = w->Bar();
         if (change == WndChange::Content || change == WndChange::Text) {
-            while (bar->count() > sheet.GetPageCount())
+            while (bar->count() > sheet.GetPageCount()) {
                 bar->removeTab(bar->count() - 1);
+            }
             for (int i = 0; i < sheet.GetPageCount(); ++i) {
                 // A tab shows its caption as written ("Timing & Differential
                 // Pairs"): no mnemonic.
                 const QString text =
                     Q(sheet.GetTabText(i)).replace(QLatin1Char('&'), QStringLiteral("&&"));
-                if (i < bar->count())
+                if (i < bar->count()) {
                     bar->setTabText(i, text);
-                else
+                } else {
                     bar->addTab(text);
+                }
             }
         }
-        if (change == WndChange::Content || change == WndChange::Selection)
-            if (sheet.GetActiveIndex() >= 0 && sheet.GetActiveIndex() < bar->count())
+        if (change == WndChange::Content || change == WndChange::Selection) {
+            if (sheet.GetActiveIndex() >= 0 && sheet.GetActiveIndex() < bar->count()) {
                 bar->setCurrentIndex(sheet.GetActiveIndex());
+            }
+        }
     }
     void ShowAll(CWnd& wnd) override { Show(wnd, WndChange::Content); }
 };

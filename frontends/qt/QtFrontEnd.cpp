@@ -33,26 +33,30 @@ bool Set(const char* name) {
 // Qt's own texts (the standard dialogs) in the library's language.
 void LoadQtTranslations() {
     static QTranslator* translator = nullptr;
-    if (translator || platform::CurrentLanguage() != platform::Language::Japanese)
+    if (translator || platform::CurrentLanguage() != platform::Language::Japanese) {
         return;
+    }
     translator = new QTranslator(qApp);
     if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator);
+    }
 }
 
 } // namespace
 
 bool Available() {
-    if (Set("WAYLAND_DISPLAY") || Set("DISPLAY"))
+    if (Set("WAYLAND_DISPLAY") || Set("DISPLAY")) {
         return true;
+    }
     const char* qpa = std::getenv("QT_QPA_PLATFORM");
     return qpa && *qpa && std::strncmp(qpa, "xcb", 3) != 0 && std::strncmp(qpa, "wayland", 7) != 0;
 }
 
 void EnsureApplication() {
-    if (QApplication::instance())
+    if (QApplication::instance()) {
         return;
+    }
     static int argc = 1;
     static char name[] = "netprops";
     static char* argv[] = {name, nullptr};
@@ -117,8 +121,9 @@ std::string ChooseDesign() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters({QStringLiteral("ZuzOroriDB.npr (*.npr)"), QStringLiteral("* (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
+    }
     return dialog.selectedFiles().constFirst().toStdString();
 }
 

@@ -39,14 +39,16 @@ QString Text(UINT id) {
 
 void CopyToClipboard(const CKtGridCtrl& g) {
     const std::string text = g.CopySelectionText();
-    if (!text.empty())
+    if (!text.empty()) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    }
 }
 
 void PasteFromClipboard(CKtGridCtrl& g) {
     const QString text = QGuiApplication::clipboard()->text();
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
         g.UserPaste(text.toStdString());
+    }
 }
 
 // --- The view ------------------------------------------------------------------------
@@ -79,12 +81,14 @@ public:
     // (row, col) of the grid at a point of the viewport; false outside cells.
     bool CellAt(const QPoint& pos, int& row, int& col) const {
         const QModelIndex index = indexAt(pos);
-        if (!index.isValid())
+        if (!index.isValid()) {
             return false;
+        }
         row = index.row() + 1;
         col = index.column() + 1;
-        if (const CKtGridCtrl* g = GridOf(m_hwnd))
+        if (const CKtGridCtrl* g = GridOf(m_hwnd)) {
             g->GetCoveringCell(row, col);
+        }
         return true;
     }
 
@@ -98,8 +102,9 @@ protected:
     // nothing); the menu acts through the grid's user operations.
     void contextMenuEvent(QContextMenuEvent* event) override {
         CKtGridCtrl* g = GridOf(m_hwnd);
-        if (!g)
+        if (!g) {
             return;
+        }
         int row = 0, col = 0;
         // The scroll area hands the viewport's event on in viewport coordinates.
         const bool onCell = CellAt(event->pos(), row, col);
@@ -115,26 +120,30 @@ public:
         menu->setAttribute(Qt::WA_DeleteOnClose);
         const HWND hwnd = m_hwnd;
         QAction* copy = menu->addAction(Text(kIdsMenuCopy), [hwnd] {
-            if (CKtGridCtrl* grid = GridOf(hwnd))
+            if (CKtGridCtrl* grid = GridOf(hwnd)) {
                 CopyToClipboard(*grid);
+            }
         });
         copy->setEnabled(g.GetSelectedRowCount() > 0);
         QAction* paste = menu->addAction(Text(kIdsMenuPaste), [hwnd] {
-            if (CKtGridCtrl* grid = GridOf(hwnd))
+            if (CKtGridCtrl* grid = GridOf(hwnd)) {
                 PasteFromClipboard(*grid);
+            }
         });
         int current = 0, currentCol = 0;
         paste->setEnabled(g.GetCurrentCell(current, currentCol) &&
                           !QGuiApplication::clipboard()->text().isEmpty());
         menu->addSeparator();
         QAction* all = menu->addAction(Text(kIdsMenuSelectAll), [hwnd] {
-            if (CKtGridCtrl* grid = GridOf(hwnd))
+            if (CKtGridCtrl* grid = GridOf(hwnd)) {
                 grid->UserSelectAll();
+            }
         });
         all->setEnabled(!g.IsSingleSelectMode() && g.GetRowCount() > 0);
         QAction* sameClass = menu->addAction(Text(kIdsMenuSelectClass), [hwnd, row] {
-            if (CKtGridCtrl* grid = GridOf(hwnd))
+            if (CKtGridCtrl* grid = GridOf(hwnd)) {
                 grid->UserSelectMatchingRows(row, 1);
+            }
         });
         sameClass->setEnabled(row > 0 && !g.IsSingleSelectMode());
         return menu;
@@ -143,8 +152,9 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         CKtGridCtrl* g = GridOf(m_hwnd);
-        if (!g || !m_pressed)
+        if (!g || !m_pressed) {
             return;
+        }
         m_pressed = false;
         int row = 0, col = 0;
         const UINT flags = KeyFlagsOf(event->modifiers(), event->button());
@@ -154,18 +164,21 @@ protected:
             return;
         }
         const HWND self = m_hwnd;
-        if (!g->UserClick(m_pressRow, m_pressCol, flags) || flags != 0 || !GridOf(self))
+        if (!g->UserClick(m_pressRow, m_pressCol, flags) || flags != 0 || !GridOf(self)) {
             return;
+        }
         // A plain click on a combo cell's arrow opens its list at once.
-        if (m_pressRow > 0 && OnComboArrow(*g, m_pressRow, m_pressCol, at))
+        if (m_pressRow > 0 && OnComboArrow(*g, m_pressRow, m_pressCol, at)) {
             g->UserOpenComboList(m_pressRow, m_pressCol);
+        }
     }
     // Where the delegate draws the arrow: the cell's right end, a square at
     // most 14 pixels wide.
     bool OnComboArrow(const CKtGridCtrl& g, int row, int col, const QPoint& at) const {
         const CKtGridCellFormat& format = g.GetCellFormat(row, col);
-        if (format.kind != GridCellKind::Combo || !g.IsCellEditable(row, col))
+        if (format.kind != GridCellKind::Combo || !g.IsCellEditable(row, col)) {
             return false;
+        }
         const QRect r = visualRect(model()->index(row - 1, col - 1));
         const int w = std::min(r.height(), 14);
         return at.x() > r.right() - w && r.contains(at);
@@ -175,8 +188,9 @@ protected:
         m_pressed = false;
         CKtGridCtrl* g = GridOf(m_hwnd);
         int row = 0, col = 0;
-        if (!g || !CellAt(event->position().toPoint(), row, col))
+        if (!g || !CellAt(event->position().toPoint(), row, col)) {
             return;
+        }
         // A cell that takes no typing refuses in the grid, which tells the page.
         BeginEdit(*g, row, col, {});
     }
@@ -185,8 +199,9 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-                if (CKtGridCtrl* g = GridOf(m_hwnd))
+                if (CKtGridCtrl* g = GridOf(m_hwnd)) {
                     g->UserKey(VK_TAB);
+                }
                 return true;
             }
         }
@@ -269,8 +284,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override {
         QTableView::resizeEvent(event);
         PlaceColumnBar();
-        if (m_onResize)
+        if (m_onResize) {
             m_onResize();
+        }
     }
     void wheelEvent(QWheelEvent* event) override {
         // Sideways (or Shift with the wheel) moves the columns beside the
@@ -300,8 +316,9 @@ public:
         return m_columnBar;
     }
     void PlaceColumnBar() {
-        if (!m_columnBar)
+        if (!m_columnBar) {
             return;
+        }
         const int h = m_columnBar->sizeHint().height();
         const bool shown = m_columnBar->maximum() > m_columnBar->minimum();
         setViewportMargins(0, 0, 0, shown ? h : 0);
@@ -318,13 +335,15 @@ public:
             g.UserOpenComboList(row, col);
             return;
         }
-        if (!g.UserBeginEdit(row, col))
+        if (!g.UserBeginEdit(row, col)) {
             return;
+        }
         if (!typed.isEmpty() && GridOf(self) &&
-            g.GetCellFormat(row, col).kind != GridCellKind::Combo)
+            g.GetCellFormat(row, col).kind != GridCellKind::Combo) {
             g.UserTypeText(typed.toStdString());
-        else if (!typed.isEmpty() && GridOf(self) && g.GetCellFormat(row, col).comboTyping)
+        } else if (!typed.isEmpty() && GridOf(self) && g.GetCellFormat(row, col).comboTyping) {
             g.UserTypeText(typed.toStdString());
+        }
     }
 
 private:
@@ -353,28 +372,32 @@ public:
         QObject::connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, m_table,
                          [this](int value) {
                              CKtGridCtrl* g = Grid();
-                             if (!g || m_table->m_scrolling || value + 1 == g->GetTopRow())
+                             if (!g || m_table->m_scrolling || value + 1 == g->GetTopRow()) {
                                  return;
+                             }
                              g->UserScroll(value + 1);
                          });
         QObject::connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, m_table,
                          [this](int section) {
-                             if (CKtGridCtrl* g = Grid())
+                             if (CKtGridCtrl* g = Grid()) {
                                  g->UserClick(0, section + 1,
                                               KeyFlagsOf(QApplication::keyboardModifiers()));
+                             }
                          });
         // A heading border dragged by the person: the grid keeps the widths
         // as percentages, and the dialog stores them when it closes.
         QObject::connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, m_table,
                          [this](int, int, int) {
                              CKtGridCtrl* g = Grid();
-                             if (!g || m_applyingWidths)
+                             if (!g || m_applyingWidths) {
                                  return;
+                             }
                              const int room = std::max(40, m_table->viewport()->width());
                              std::vector<int> percents;
-                             for (int c = 0; c < m_model->columnCount(); ++c)
+                             for (int c = 0; c < m_model->columnCount(); ++c) {
                                  percents.push_back(std::max(
                                      1, (m_table->columnWidth(c) * 100 + room / 2) / room));
+                             }
                              g->UserSetColumnWidthPercentages(percents);
                          });
         static_cast<CKtGridCtrl&>(wnd).AddGridView(this);
@@ -382,16 +405,19 @@ public:
     }
     ~CGridBinding() override { Detach(); }
     void Detach() override {
-        if (m_attached)
-            if (CKtGridCtrl* g = Grid())
+        if (m_attached) {
+            if (CKtGridCtrl* g = Grid()) {
                 g->RemoveGridView(this);
+            }
+        }
         m_attached = false;
     }
 
     void Show(CWnd&, WndChange change) override {
         if (CKtGridCtrl* g = Grid();
-            g && (change == WndChange::Content || change == WndChange::Style))
+            g && (change == WndChange::Content || change == WndChange::Style)) {
             OnGridReset(*g);
+        }
     }
     void ShowAll(CWnd& wnd) override { OnGridReset(static_cast<CKtGridCtrl&>(wnd)); }
     void Place(CWnd& wnd) override {
@@ -401,8 +427,9 @@ public:
 
     // IGridView
     void OnGridReset(CKtGridCtrl& g) override {
-        if (!m_table)
+        if (!m_table) {
             return;
+        }
         m_editorIndex = QPersistentModelIndex();
         m_model->Reset();
         OnLayoutChanged(g);
@@ -410,31 +437,37 @@ public:
         SyncEditor(g);
     }
     void OnCellsChanged(CKtGridCtrl& g, int row1, int col1, int row2, int col2) override {
-        if (!m_table)
+        if (!m_table) {
             return;
+        }
         m_model->CellsChanged(row1, col1, row2, col2);
-        if (row1 <= 0)
+        if (row1 <= 0) {
             OnLayoutChanged(g);
+        }
     }
     void OnRowsInserted(CKtGridCtrl&, int first, int count) override {
-        if (!m_table)
+        if (!m_table) {
             return;
+        }
         m_model->RowsInserted(first, count);
     }
     void OnRowsRemoved(CKtGridCtrl&, int first, int count) override {
-        if (!m_table)
+        if (!m_table) {
             return;
+        }
         m_model->RowsRemoved(first, count);
     }
     void OnColumnsInserted(CKtGridCtrl& g, int first, int count) override {
-        if (!m_table)
+        if (!m_table) {
             return;
+        }
         m_model->ColumnsInserted(first, count);
         OnLayoutChanged(g);
     }
     void OnRowsMoved(CKtGridCtrl& g, const std::vector<int>&) override {
-        if (!m_table)
+        if (!m_table) {
             return;
+        }
         m_model->RowsMoved();
         ShowSpans(g);
         ShowSortArrow(g);
@@ -451,24 +484,28 @@ public:
         header->setSortIndicator(col - 1, order == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
     void OnSelectionChanged(CKtGridCtrl&) override {
-        if (m_table)
+        if (m_table) {
             m_table->viewport()->update();
+        }
     }
     void OnCurrentCellChanged(CKtGridCtrl&) override {
-        if (m_table)
+        if (m_table) {
             m_table->viewport()->update();
+        }
     }
     void OnTopRowChanged(CKtGridCtrl& g) override {
-        if (!m_table)
+        if (!m_table) {
             return;
+        }
         m_table->m_scrolling = true;
         m_table->verticalScrollBar()->setValue(std::max(0, g.GetTopRow() - 1));
         m_table->m_scrolling = false;
     }
     void OnEditorChanged(CKtGridCtrl& g) override { SyncEditor(g); }
     void OnLayoutChanged(CKtGridCtrl& g) override {
-        if (!m_table)
+        if (!m_table) {
             return;
+        }
         m_table->horizontalHeader()->setVisible(g.HasColumnHeadings());
         ShowWidths(g);
         ShowFrozen(g);
@@ -480,11 +517,13 @@ private:
     CKtGridCtrl* Grid() const { return GridOf(Handle()); }
 
     void OnResized() {
-        if (!m_table)
+        if (!m_table) {
             return;
+        }
         CKtGridCtrl* g = Grid();
-        if (!g)
+        if (!g) {
             return;
+        }
         const int rowHeight = std::max(1, m_table->verticalHeader()->defaultSectionSize());
         g->SetVisibleRowCount(std::max(1, m_table->viewport()->height() / rowHeight));
         ShowWidths(*g);
@@ -501,17 +540,19 @@ private:
         for (int c = 0; c < static_cast<int>(columns.size()) && c < m_model->columnCount(); ++c) {
             const CKtGridColumn& column = columns[static_cast<size_t>(c)];
             int width = 100;
-            if (column.widthPercent > 0)
+            if (column.widthPercent > 0) {
                 width = room * column.widthPercent / 100;
-            else if (column.widthPixels > 0)
+            } else if (column.widthPixels > 0) {
                 width = Scale().ToScreenX(column.widthPixels);
+            }
             m_widths[static_cast<size_t>(c)] = width;
         }
         FitHeadings(g);
         m_applyingWidths = true;
         for (int c = 0; c < static_cast<int>(m_widths.size()); ++c) {
-            if (m_table->columnWidth(c) != m_widths[static_cast<size_t>(c)])
+            if (m_table->columnWidth(c) != m_widths[static_cast<size_t>(c)]) {
                 m_table->setColumnWidth(c, m_widths[static_cast<size_t>(c)]);
+            }
         }
         m_applyingWidths = false;
     }
@@ -535,17 +576,21 @@ private:
             font.setPointSizeF(size);
             const QFontMetrics metrics(font);
             bool fits = true;
-            for (int c = 0; c < static_cast<int>(m_widths.size()) && fits; ++c)
+            for (int c = 0; c < static_cast<int>(m_widths.size()) && fits; ++c) {
                 fits = needed(metrics, c) <= m_widths[static_cast<size_t>(c)];
-            if (fits)
+            }
+            if (fits) {
                 break;
+            }
         }
-        if (header->font() != font)
+        if (header->font() != font) {
             header->setFont(font);
+        }
         const QFontMetrics metrics(font);
-        for (int c = 0; c < static_cast<int>(m_widths.size()); ++c)
+        for (int c = 0; c < static_cast<int>(m_widths.size()); ++c) {
             m_widths[static_cast<size_t>(c)] =
                 std::max(m_widths[static_cast<size_t>(c)], needed(metrics, c));
+        }
     }
     // Frozen columns stay; the columns scrolled past are hidden.
     void ShowFrozen(CKtGridCtrl& g) {
@@ -554,19 +599,22 @@ private:
                                                          : Qt::ScrollBarAsNeeded);
         for (int c = 1; c <= m_model->columnCount(); ++c) {
             const bool hidden = frozen > 0 && c > frozen && c < g.GetLeftCol();
-            if (m_table->isColumnHidden(c - 1) != hidden)
+            if (m_table->isColumnHidden(c - 1) != hidden) {
                 m_table->setColumnHidden(c - 1, hidden);
+            }
         }
-        if (frozen <= 0 && !m_columnBarMade)
+        if (frozen <= 0 && !m_columnBarMade) {
             return;
+        }
         m_columnBarMade = true;
         QScrollBar* bar = m_table->ColumnBar();
         // The largest left column that still fills the room beside the
         // frozen columns.
         const int cols = static_cast<int>(m_widths.size());
         int room = m_table->viewport()->width();
-        for (int c = 1; c <= frozen && c <= cols; ++c)
+        for (int c = 1; c <= frozen && c <= cols; ++c) {
             room -= m_widths[static_cast<size_t>(c - 1)];
+        }
         int maxLeft = frozen + 1;
         int width = 0;
         for (int c = cols; c > frozen; --c) {
@@ -583,8 +631,9 @@ private:
         if (!m_columnBarWired) {
             m_columnBarWired = true;
             QObject::connect(bar, &QScrollBar::valueChanged, m_table, [this](int col) {
-                if (CKtGridCtrl* grid = Grid())
+                if (CKtGridCtrl* grid = Grid()) {
                     grid->SetLeftCol(col);
+                }
             });
         }
         m_table->PlaceColumnBar();
@@ -593,53 +642,62 @@ private:
         m_table->clearSpans();
         for (const CKtGridCover& cover : g.GetCovers()) {
             if (cover.row1 < 1 || cover.col1 < 1 || cover.row2 > m_model->rowCount() ||
-                cover.col2 > m_model->columnCount())
+                cover.col2 > m_model->columnCount()) {
                 continue;
+            }
             const int rows = cover.row2 - cover.row1 + 1;
             const int cols = cover.col2 - cover.col1 + 1;
-            if (rows > 1 || cols > 1)
+            if (rows > 1 || cols > 1) {
                 m_table->setSpan(cover.row1 - 1, cover.col1 - 1, rows, cols);
+            }
         }
     }
     void SyncEditor(CKtGridCtrl& g) {
-        if (!m_table)
+        if (!m_table) {
             return;
+        }
         int row = 0, col = 0;
         QModelIndex want;
         if (g.IsEditing() && g.GetEditCell(row, col) && row >= 1 && col >= 1 &&
-            row <= m_model->rowCount() && col <= m_model->columnCount())
+            row <= m_model->rowCount() && col <= m_model->columnCount()) {
             want = m_model->index(row - 1, col - 1);
+        }
         if (m_editorIndex.isValid() && m_editorIndex != want) {
             const QModelIndex old = m_editorIndex;
             m_editorIndex = QPersistentModelIndex();
             const bool hadFocus = m_table->isAncestorOf(QApplication::focusWidget());
             m_table->closePersistentEditor(old);
-            if (hadFocus && !want.isValid())
+            if (hadFocus && !want.isValid()) {
                 m_table->setFocus(Qt::OtherFocusReason);
+            }
         }
-        if (!want.isValid())
+        if (!want.isValid()) {
             return;
+        }
         if (!m_editorIndex.isValid()) {
             m_editorIndex = want;
             m_table->openPersistentEditor(want);
             if (QWidget* editor = m_table->indexWidget(want)) {
                 m_delegate->setEditorData(editor, want);
                 editor->setFocus(Qt::OtherFocusReason);
-                if (auto* line = dynamic_cast<QLineEdit*>(editor))
+                if (auto* line = dynamic_cast<QLineEdit*>(editor)) {
                     line->end(false);
+                }
                 // A list opened by the person drops down at once.
                 if (auto* combo = qobject_cast<QComboBox*>(editor); combo && g.IsComboListOpen()) {
                     QPointer<QComboBox> guard(combo);
                     QTimer::singleShot(0, combo, [guard] {
-                        if (guard && guard->isVisible())
+                        if (guard && guard->isVisible()) {
                             guard->showPopup();
+                        }
                     });
                 }
             }
             return;
         }
-        if (QWidget* editor = m_table->indexWidget(want))
+        if (QWidget* editor = m_table->indexWidget(want)) {
             m_delegate->setEditorData(editor, want);
+        }
     }
 
     QPointer<CGridTable> m_table;

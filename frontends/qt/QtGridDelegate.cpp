@@ -31,8 +31,9 @@ public:
     void stepBy(int steps) override {
         for (int i = 0; i < std::abs(steps); ++i) {
             CKtGridCtrl* g = GridOf(m_hwnd);
-            if (!g || !g->IsEditing())
+            if (!g || !g->IsEditing()) {
                 return;
+            }
             g->UserSpin(steps > 0 ? 1 : -1);
         }
     }
@@ -53,10 +54,12 @@ public:
         : QComboBox(parent), m_hwnd(hwnd), m_row(row), m_col(col) {}
     void showPopup() override {
         CKtGridCtrl* g = GridOf(m_hwnd);
-        if (!g)
+        if (!g) {
             return;
-        if (!g->IsComboListOpen() && !g->UserOpenComboList(m_row, m_col))
+        }
+        if (!g->IsComboListOpen() && !g->UserOpenComboList(m_row, m_col)) {
             return;
+        }
         Fill(*g);
         QComboBox::showPopup();
     }
@@ -65,23 +68,27 @@ public:
     // has closed it already).
     void hidePopup() override {
         QComboBox::hidePopup();
-        if (isEditable())
+        if (isEditable()) {
             return;
+        }
         const HWND hwnd = m_hwnd;
         QTimer::singleShot(0, [hwnd] {
-            if (CKtGridCtrl* g = GridOf(hwnd); g && g->IsComboListOpen())
+            if (CKtGridCtrl* g = GridOf(hwnd); g && g->IsComboListOpen()) {
                 g->UserCancelEdit();
+            }
         });
     }
     void Fill(const CKtGridCtrl& g) {
         const QSignalBlocker block(this);
         const QString text = currentText();
         clear();
-        for (const std::string& item : g.GetComboList().Items())
+        for (const std::string& item : g.GetComboList().Items()) {
             addItem(QString::fromStdString(item));
+        }
         setCurrentIndex(findText(text, Qt::MatchFixedString));
-        if (isEditable())
+        if (isEditable()) {
             setEditText(text);
+        }
     }
 
 private:
@@ -99,24 +106,28 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const CKtGridCtrl* g = GridOf(m_hwnd);
-        if (!g)
+        if (!g) {
             return;
+        }
         const int row = index.row() + 1;
         const int col = index.column() + 1;
         const CKtGridCell* cell = g->GetItem(row, col);
-        if (!cell)
+        if (!cell) {
             return;
+        }
         const CKtGridCellFormat& f = cell->format;
         const QPalette& pal = option.palette;
         const QRect r = option.rect;
         painter->save();
         QColor back = pal.color(QPalette::Base);
-        if (f.kind == GridCellKind::Static)
+        if (f.kind == GridCellKind::Static) {
             back = pal.color(QPalette::Window);
-        else if (f.readOnly)
+        } else if (f.readOnly) {
             back = pal.color(QPalette::AlternateBase);
-        if (cell->selected)
+        }
+        if (cell->selected) {
             back = pal.color(QPalette::Highlight);
+        }
         painter->fillRect(r, back);
 
         // The drop-down arrow of a combo cell and the buttons of a spin cell.
@@ -140,10 +151,11 @@ public:
             textRect.setRight(mark.left() - 2);
         }
         QColor fore = pal.color(QPalette::Text);
-        if (cell->selected)
+        if (cell->selected) {
             fore = pal.color(QPalette::HighlightedText);
-        else if (f.readOnly && f.kind != GridCellKind::Static)
+        } else if (f.readOnly && f.kind != GridCellKind::Static) {
             fore = pal.color(QPalette::PlaceholderText);
+        }
         painter->setPen(fore);
         const QString text = QString::fromStdString(cell->text);
         // A text too long for its cell (a hierarchical net name) keeps both
@@ -161,9 +173,11 @@ public:
         int curRow = 0, curCol = 0;
         int lastCol = col;
         int lastRow = row;
-        for (const CKtGridCover& cover : g->GetCovers())
-            if (cover.row1 == row && cover.col1 == col)
+        for (const CKtGridCover& cover : g->GetCovers()) {
+            if (cover.row1 == row && cover.col1 == col) {
                 lastCol = cover.col2, lastRow = cover.row2;
+            }
+        }
         if (g->GetFrozenCols() > 0 && lastCol == g->GetFrozenCols()) {
             painter->setPen(QPen(pal.color(QPalette::Dark), 2));
             painter->drawLine(r.topRight(), r.bottomRight());
@@ -180,8 +194,9 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
         CKtGridCtrl* g = GridOf(m_hwnd);
-        if (!g)
+        if (!g) {
             return nullptr;
+        }
         const int row = index.row() + 1;
         const int col = index.column() + 1;
         const CKtGridCellFormat& f = g->GetCellFormat(row, col);
@@ -201,11 +216,13 @@ public:
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setFrame(false);
             QObject::connect(combo, &QComboBox::activated, combo, [hwnd](int i) {
-                if (CKtGridCtrl* grid = GridOf(hwnd); grid && grid->IsComboListOpen())
+                if (CKtGridCtrl* grid = GridOf(hwnd); grid && grid->IsComboListOpen()) {
                     grid->UserChooseComboItem(i);
+                }
             });
-            if (f.comboTyping)
+            if (f.comboTyping) {
                 line = combo->lineEdit();
+            }
             editor = combo;
             break;
         }
@@ -218,11 +235,13 @@ public:
         }
         if (line) {
             QObject::connect(line, &QLineEdit::textEdited, line, [hwnd](const QString& text) {
-                if (CKtGridCtrl* grid = GridOf(hwnd))
+                if (CKtGridCtrl* grid = GridOf(hwnd)) {
                     grid->UserTypeText(text.toStdString());
+                }
             });
-            if (line != editor)
+            if (line != editor) {
                 line->installEventFilter(const_cast<CGridDelegate*>(this));
+            }
         }
         editor->setProperty("netpropsGridEditor", true);
         return editor;
@@ -230,16 +249,19 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex&) const override {
         const CKtGridCtrl* g = GridOf(m_hwnd);
-        if (!g)
+        if (!g) {
             return;
+        }
         const QString text = QString::fromStdString(g->GetEditText());
         if (auto* combo = dynamic_cast<CComboEditor*>(editor)) {
             const QSignalBlocker block(combo);
-            if (g->IsComboListOpen())
+            if (g->IsComboListOpen()) {
                 combo->Fill(*g);
+            }
             if (combo->isEditable()) {
-                if (combo->currentText() != text)
+                if (combo->currentText() != text) {
                     combo->setEditText(text);
+                }
             } else {
                 combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString));
                 if (combo->currentIndex() < 0 && !text.isEmpty()) {
@@ -250,10 +272,11 @@ public:
             return;
         }
         QLineEdit* line = nullptr;
-        if (auto* spin = dynamic_cast<CSpinEditor*>(editor))
+        if (auto* spin = dynamic_cast<CSpinEditor*>(editor)) {
             line = spin->Line();
-        else
+        } else {
             line = dynamic_cast<QLineEdit*>(editor);
+        }
         if (line && line->text() != text) {
             const QSignalBlocker block(line);
             line->setText(text);
@@ -272,14 +295,17 @@ protected:
     // and move, Escape abandons. Leaving the editor is the grid's focus
     // business, not the delegate's.
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut)
+        if (event->type() == QEvent::FocusOut) {
             return false;
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        }
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
             return false;
+        }
         auto* key = static_cast<QKeyEvent*>(event);
         CKtGridCtrl* g = GridOf(m_hwnd);
-        if (!g)
+        if (!g) {
             return false;
+        }
         const bool combo = dynamic_cast<QComboBox*>(object) != nullptr ||
                            dynamic_cast<QComboBox*>(static_cast<QWidget*>(object)->parentWidget());
         UINT vk = 0;
@@ -304,16 +330,18 @@ protected:
         default:
             break;
         }
-        if (vk == 0)
+        if (vk == 0) {
             return false;
+        }
         if (event->type() == QEvent::ShortcutOverride) {
             event->accept(); // keep Enter and Escape from the dialog's buttons
             return true;
         }
         QWidget* table = static_cast<QWidget*>(parent());
         g->UserKey(vk);
-        if (table && !g->IsEditing())
+        if (table && !g->IsEditing()) {
             table->setFocus(Qt::OtherFocusReason);
+        }
         return true;
     }
 

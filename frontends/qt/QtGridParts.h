@@ -33,20 +33,23 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override {
         const CKtGridCtrl* g = GridOf(m_hwnd);
-        if (!g || !index.isValid())
+        if (!g || !index.isValid()) {
             return {};
+        }
         const int row = index.row() + 1;
         const int col = index.column() + 1;
         switch (role) {
         case Qt::ToolTipRole:
             // A grid's own tip (a formula's resolved window) before the text.
-            if (std::string tip = g->GetItemToolTip(row, col); !tip.empty())
+            if (std::string tip = g->GetItemToolTip(row, col); !tip.empty()) {
                 return QString::fromStdString(tip);
+            }
             [[fallthrough]];
         case Qt::DisplayRole: {
             const CKtGridCell* cell = g->GetItem(row, col);
-            if (!cell || cell->text.empty())
+            if (!cell || cell->text.empty()) {
                 return {};
+            }
             return QString::fromStdString(cell->text);
         }
         case Qt::TextAlignmentRole:
@@ -58,10 +61,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         const CKtGridCtrl* g = GridOf(m_hwnd);
         // A heading narrower than its text shows it whole as a tool tip.
-        if (!g || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        if (!g || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
             return QAbstractTableModel::headerData(section, orientation, role);
-        if (orientation == Qt::Horizontal)
+        }
+        if (orientation == Qt::Horizontal) {
             return QString::fromStdString(g->GetItemString(0, section + 1));
+        }
         return section + 1;
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -80,17 +85,21 @@ public:
         endResetModel();
     }
     void CellsChanged(int row1, int col1, int row2, int col2) {
-        if (row1 < 0 || row2 < 0)
+        if (row1 < 0 || row2 < 0) {
             row1 = 0, row2 = m_rows;
-        if (col1 < 0 || col2 < 0)
+        }
+        if (col1 < 0 || col2 < 0) {
             col1 = 1, col2 = m_cols;
-        if (row1 == 0)
+        }
+        if (row1 == 0) {
             emit headerDataChanged(Qt::Horizontal, std::max(0, col1 - 1),
                                    std::max(0, std::min(col2, m_cols) - 1));
+        }
         const int r1 = std::max(row1, 1), r2 = std::min(row2, m_rows);
         const int c1 = std::max(col1, 1), c2 = std::min(col2, m_cols);
-        if (r1 <= r2 && c1 <= c2)
+        if (r1 <= r2 && c1 <= c2) {
             emit dataChanged(index(r1 - 1, c1 - 1), index(r2 - 1, c2 - 1));
+        }
     }
     void RowsInserted(int first, int count) {
         if (count <= 0 || first < 1 || first > m_rows + 1) {

@@ -35,8 +35,9 @@ protected:
     // out and the view shows what the list then holds.
     void mousePressEvent(QMouseEvent* event) override {
         auto* list = dynamic_cast<CKtListCtrl*>(FromHandle(m_hwnd));
-        if (!list)
+        if (!list) {
             return;
+        }
         setFocus(Qt::MouseFocusReason);
         const QModelIndex index = indexAt(event->position().toPoint());
         list->Click(index.isValid() ? index.row() : -1,
@@ -45,8 +46,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         auto* list = dynamic_cast<CKtListCtrl*>(FromHandle(m_hwnd));
         const QModelIndex index = indexAt(event->position().toPoint());
-        if (list && index.isValid())
+        if (list && index.isValid()) {
             list->DoubleClick(index.row());
+        }
     }
     // The arrow keys, Home and End select as a click on the row they reach
     // would (Shift extends from the anchor); Space toggles the focus row as a
@@ -77,8 +79,9 @@ protected:
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (focus >= 0)
+            if (focus >= 0) {
                 list->DoubleClick(focus);
+            }
             return;
         default:
             QTreeWidget::keyPressEvent(event);
@@ -100,44 +103,52 @@ public:
         auto* view = new CListWidget(parent, wnd.GetSafeHwnd());
         SetWidget(view);
         QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [this](int column) {
-            if (auto* list = dynamic_cast<CKtListCtrl*>(Wnd()))
+            if (auto* list = dynamic_cast<CKtListCtrl*>(Wnd())) {
                 list->ClickHeader(column);
+            }
         });
     }
     void Show(CWnd& wnd, WndChange change) override {
         auto* view = static_cast<CListWidget*>(Widget());
         auto& list = static_cast<CKtListCtrl&>(wnd);
-        if (!view)
+        if (!view) {
             return;
+        }
         CShowingScope showing(m_showing);
         if (change == WndChange::Content) {
             ShowColumns(list, *view);
             ShowRows(list, *view);
         }
-        if (change == WndChange::Content || change == WndChange::Selection)
+        if (change == WndChange::Content || change == WndChange::Selection) {
             ShowSelection(list, *view);
+        }
     }
     void Place(CWnd& wnd) override {
         CBinding::Place(wnd);
-        if (auto* view = static_cast<CListWidget*>(Widget()))
+        if (auto* view = static_cast<CListWidget*>(Widget())) {
             ShowColumns(static_cast<CKtListCtrl&>(wnd), *view);
+        }
     }
 
 private:
     void ShowColumns(CKtListCtrl& list, CListWidget& view) {
         QStringList headings;
-        for (int c = 0; c < list.GetColumnCount(); ++c)
+        for (int c = 0; c < list.GetColumnCount(); ++c) {
             headings << QString::fromStdString(list.GetColumnHeading(c));
-        if (view.columnCount() != list.GetColumnCount())
+        }
+        if (view.columnCount() != list.GetColumnCount()) {
             view.setColumnCount(list.GetColumnCount());
+        }
         view.setHeaderLabels(headings);
         // The last column takes the rest of the list's width, so that columns
         // sized in percent of the list fill it without a scroll bar.
         int total = 0;
-        for (int c = 0; c < list.GetColumnCount(); ++c)
+        for (int c = 0; c < list.GetColumnCount(); ++c) {
             total += list.GetColumnWidth(c);
-        for (int c = 0; c + 1 < list.GetColumnCount(); ++c)
+        }
+        for (int c = 0; c + 1 < list.GetColumnCount(); ++c) {
             view.setColumnWidth(c, Scale().ToScreenX(list.GetColumnWidth(c)));
+        }
         // Columns that fit the list need no scroll bar (the frame and the
         // vertical bar take a few pixels the percentages do not know of).
         const bool fits = total <= list.GetWindowRect().Width() + 2;
@@ -145,25 +156,29 @@ private:
     }
     void ShowRows(CKtListCtrl& list, CListWidget& view) {
         view.setUpdatesEnabled(false);
-        while (view.topLevelItemCount() > list.GetItemCount())
+        while (view.topLevelItemCount() > list.GetItemCount()) {
             delete view.takeTopLevelItem(view.topLevelItemCount() - 1);
+        }
         for (int r = 0; r < list.GetItemCount(); ++r) {
             QTreeWidgetItem* item = view.topLevelItem(r);
             if (!item) {
                 item = new QTreeWidgetItem();
                 view.addTopLevelItem(item);
             }
-            for (int c = 0; c < list.GetColumnCount(); ++c)
+            for (int c = 0; c < list.GetColumnCount(); ++c) {
                 item->setText(c, QString::fromStdString(list.GetItemText(r, c)));
+            }
         }
         view.setUpdatesEnabled(true);
     }
     void ShowSelection(CKtListCtrl& list, CListWidget& view) {
-        for (int r = 0; r < view.topLevelItemCount() && r < list.GetItemCount(); ++r)
+        for (int r = 0; r < view.topLevelItemCount() && r < list.GetItemCount(); ++r) {
             view.topLevelItem(r)->setSelected(list.IsItemSelected(r));
-        if (list.GetFocusItem() >= 0 && list.GetFocusItem() < view.topLevelItemCount())
+        }
+        if (list.GetFocusItem() >= 0 && list.GetFocusItem() < view.topLevelItemCount()) {
             view.setCurrentItem(view.topLevelItem(list.GetFocusItem()), 0,
                                 QItemSelectionModel::NoUpdate);
+        }
     }
 };
 

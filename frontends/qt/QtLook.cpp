@@ -113,8 +113,9 @@ bool FitFont(QWidget& widget, const QString& text, const QSize& room, bool wrap)
             fits = metrics.horizontalAdvance(plain) <= room.width();
         }
         if (fits) {
-            if (widget.font() != font)
+            if (widget.font() != font) {
                 widget.setFont(font);
+            }
             return true;
         }
     }

@@ -41,24 +41,30 @@ QString ButtonText(platform::MbResult which) {
 }
 
 QWidget* FrontWindow() {
-    if (QWidget* w = QApplication::activeModalWidget())
+    if (QWidget* w = QApplication::activeModalWidget()) {
         return w;
-    if (QWidget* w = QApplication::activeWindow())
+    }
+    if (QWidget* w = QApplication::activeWindow()) {
         return w;
+    }
     return nullptr;
 }
 
 // The caption of a box: the one asked for, else the title of the dialog in
 // front, as a framework message box takes its application's name.
 QString CaptionFor(const platform::MessageBoxRequest& request) {
-    if (!request.caption.empty())
+    if (!request.caption.empty()) {
         return QString::fromStdString(request.caption);
+    }
     CKTDialog* front = nullptr;
-    for (CKTDialog* dlg : CKTDialog::GetOpenDialogs())
-        if (dlg->IsWindowVisible() && (!front || dlg->GetZOrder() > front->GetZOrder()))
+    for (CKTDialog* dlg : CKTDialog::GetOpenDialogs()) {
+        if (dlg->IsWindowVisible() && (!front || dlg->GetZOrder() > front->GetZOrder())) {
             front = dlg;
-    if (front && !front->GetWindowText().empty())
+        }
+    }
+    if (front && !front->GetWindowText().empty()) {
         return QString::fromStdString(front->GetWindowText());
+    }
     return QStringLiteral("Net Properties");
 }
 
@@ -115,14 +121,18 @@ platform::MbResult CQtMessageBoxes::Show(const platform::MessageBoxRequest& requ
     }
     // The pointer may be the wait cursor of the work that asks.
     const bool waiting = QApplication::overrideCursor() != nullptr;
-    if (waiting)
+    if (waiting) {
         QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
     box.exec();
-    if (waiting)
+    if (waiting) {
         QApplication::restoreOverrideCursor();
-    for (auto& [button, result] : buttons)
-        if (box.clickedButton() == button)
+    }
+    for (auto& [button, result] : buttons) {
+        if (box.clickedButton() == button) {
             return result;
+        }
+    }
     return escapeResult;
 }
 
@@ -130,21 +140,24 @@ std::string CQtHelp::HtmlFileFor(const std::string& helpFile) {
     std::string path = platform::NativePath(helpFile);
     const auto dot = path.find_last_of('.');
     const auto slash = path.find_last_of('/');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
         path.erase(dot);
+    }
     path += ".html";
     // The build tree keeps the pages beside the binaries; an installed tree
     // keeps them in share/zuzorori/help, reached from the programs' folder or
     // the library's.
-    if (QFileInfo::exists(QString::fromStdString(path)))
+    if (QFileInfo::exists(QString::fromStdString(path))) {
         return path;
+    }
     const std::string folder =
         slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     for (const char* installed : {netprops::kHelpFromBinDir, netprops::kHelpFromLibDir}) {
         const std::string candidate = folder + installed + name;
-        if (QFileInfo::exists(QString::fromStdString(candidate)))
+        if (QFileInfo::exists(QString::fromStdString(candidate))) {
             return QFileInfo(QString::fromStdString(candidate)).canonicalFilePath().toStdString();
+        }
     }
     return path;
 }
@@ -152,17 +165,19 @@ std::string CQtHelp::HtmlFileFor(const std::string& helpFile) {
 std::string CQtHelp::UrlFor(const platform::HelpRequest& request) {
     QUrl url = QUrl::fromLocalFile(
         QFileInfo(QString::fromStdString(HtmlFileFor(request.file))).absoluteFilePath());
-    if (request.kind == platform::HelpRequest::Kind::Context)
+    if (request.kind == platform::HelpRequest::Kind::Context) {
         url.setFragment(QStringLiteral("context-%1").arg(request.value));
-    else if (request.kind == platform::HelpRequest::Kind::Topic)
+    } else if (request.kind == platform::HelpRequest::Kind::Topic) {
         url.setFragment(QStringLiteral("topic-%1").arg(request.value));
+    }
     return url.toString().toStdString();
 }
 
 void CQtHelp::Request(const platform::HelpRequest& request) {
     m_log.push_back(request);
-    if (request.kind == platform::HelpRequest::Kind::Quit)
+    if (request.kind == platform::HelpRequest::Kind::Quit) {
         return; // the browser is the user's; nothing of ours to close
+    }
     const std::string html = HtmlFileFor(request.file);
     const QString where = QString::fromStdString(html);
     platform::MessageBoxRequest box;
@@ -173,8 +188,9 @@ void CQtHelp::Request(const platform::HelpRequest& request) {
         return;
     }
     const QUrl url(QString::fromStdString(UrlFor(request)));
-    if (RealDisplay() && QDesktopServices::openUrl(url))
+    if (RealDisplay() && QDesktopServices::openUrl(url)) {
         return;
+    }
     box.icon = platform::MbIcon::None;
     box.text = "No browser could be opened. The help is in " + html + " (section " +
                url.fragment().toStdString() + ").";
@@ -183,8 +199,9 @@ void CQtHelp::Request(const platform::HelpRequest& request) {
 
 platform::Rect CQtDesktop::WorkArea() const {
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    if (!screen) {
         return platform::HeadlessDesktop().WorkArea();
+    }
     const CScale scale = ScaleFor(DialogFont(platform::CurrentLanguage()),
                                   TemplatePoints(platform::CurrentLanguage()));
     return scale.FromScreen(screen->availableGeometry());
@@ -206,8 +223,9 @@ CQtEventLoop::~CQtEventLoop() = default;
 
 void CQtEventLoop::Post(const PostedMessage& message) {
     m_queue.Push(message);
-    if (m_deliveryScheduled)
+    if (m_deliveryScheduled) {
         return;
+    }
     m_deliveryScheduled = true;
     QTimer::singleShot(0, m_context.get(), [this] {
         m_deliveryScheduled = false;
@@ -223,15 +241,18 @@ void CQtEventLoop::DeliverPosted() {
 }
 
 void CQtEventLoop::CheckModalLoops() {
-    for (const Modal& m : m_modal)
-        if (m.isEnded())
+    for (const Modal& m : m_modal) {
+        if (m.isEnded()) {
             m.loop->quit();
+        }
+    }
 }
 
 bool CQtEventLoop::RunModal(CWnd& dialog, const std::function<bool()>& isEnded) {
     DeliverPosted();
-    if (isEnded())
+    if (isEnded()) {
         return true;
+    }
     QEventLoop loop;
     m_modal.push_back({&loop, isEnded});
     // The model may end the dialog from any handler; a light poll catches
@@ -250,8 +271,9 @@ bool CQtEventLoop::RunModal(CWnd& dialog, const std::function<bool()>& isEnded) 
 }
 
 void SyncWaitCursor() {
-    if (!qApp)
+    if (!qApp) {
         return;
+    }
     const bool wanted = CWaitCursor::IsWaitCursorShown();
     static bool shown = false;
     if (wanted && !shown) {

@@ -9,20 +9,24 @@ namespace qtfrontend {
 
 UINT KeyFlagsOf(Qt::KeyboardModifiers modifiers, Qt::MouseButton button) {
     UINT flags = 0;
-    if (modifiers & Qt::ControlModifier)
+    if (modifiers & Qt::ControlModifier) {
         flags |= MK_CONTROL;
-    if (modifiers & Qt::ShiftModifier)
+    }
+    if (modifiers & Qt::ShiftModifier) {
         flags |= MK_SHIFT;
-    if (button == Qt::RightButton)
+    }
+    if (button == Qt::RightButton) {
         flags |= MK_RBUTTON;
-    else if (button == Qt::MiddleButton)
+    } else if (button == Qt::MiddleButton) {
         flags |= MK_MBUTTON;
+    }
     return flags;
 }
 
 void CBinding::Place(CWnd& wnd) {
-    if (QWidget* w = Widget())
+    if (QWidget* w = Widget()) {
         w->setGeometry(ScreenRect(wnd));
+    }
 }
 
 // Scaled from the dialog's corner rather than the parent's, so that edges
@@ -52,17 +56,21 @@ CQtWindows::~CQtWindows() {
     // Windows that outlive the front end keep no view of it; top-level
     // widgets go first so that their children go with them.
     for (auto& [hwnd, binding] : m_bindings) {
-        if (CWnd* wnd = FromHandle(hwnd))
+        if (CWnd* wnd = FromHandle(hwnd)) {
             wnd->RemoveView(this);
+        }
         binding->Detach();
     }
     std::vector<QPointer<QWidget>> topLevels;
-    for (auto& [hwnd, binding] : m_bindings)
-        if (QWidget* w = binding->Widget(); w && !w->parentWidget())
+    for (auto& [hwnd, binding] : m_bindings) {
+        if (QWidget* w = binding->Widget(); w && !w->parentWidget()) {
             topLevels.emplace_back(w);
+        }
+    }
     m_bindings.clear();
-    for (QPointer<QWidget>& w : topLevels)
+    for (QPointer<QWidget>& w : topLevels) {
         delete w.data();
+    }
 }
 
 QWidget* CQtWindows::WidgetOf(const CWnd& wnd) const {
@@ -73,8 +81,9 @@ QWidget* CQtWindows::WidgetOf(const CWnd& wnd) const {
 CWnd* CQtWindows::WndOf(const QWidget* widget) const {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         auto it = m_byWidget.find(w);
-        if (it != m_byWidget.end())
+        if (it != m_byWidget.end()) {
             return FromHandle(it->second);
+        }
     }
     return nullptr;
 }
@@ -100,29 +109,34 @@ std::unique_ptr<CBinding> CQtWindows::Build(CWnd& wnd, QWidget* parent, const CS
     default:
         break;
     }
-    if (auto control = MakeControlBinding(wnd, parent, scale))
+    if (auto control = MakeControlBinding(wnd, parent, scale)) {
         return control;
+    }
     return MakeContainerBinding(wnd, parent, scale);
 }
 
 CBinding* CQtWindows::Ensure(CWnd& wnd) {
-    if (!wnd.IsWindow())
+    if (!wnd.IsWindow()) {
         return nullptr;
+    }
     auto it = m_bindings.find(wnd.GetSafeHwnd());
-    if (it != m_bindings.end())
+    if (it != m_bindings.end()) {
         return it->second.get();
+    }
     QWidget* parentWidget = nullptr;
     CScale scale;
     if (CWnd* parent = wnd.GetParent()) {
         CBinding* p = Ensure(*parent);
-        if (!p || !p->Widget())
+        if (!p || !p->Widget()) {
             return nullptr;
+        }
         parentWidget = p->Widget();
         scale = p->Scale();
     }
     std::unique_ptr<CBinding> binding = Build(wnd, parentWidget, scale);
-    if (!binding || !binding->Widget())
+    if (!binding || !binding->Widget()) {
         return nullptr;
+    }
     CBinding* raw = binding.get();
     QWidget* w = raw->Widget();
     w->setObjectName(QStringLiteral("wnd%1").arg(wnd.GetDlgCtrlID()));
@@ -133,17 +147,19 @@ CBinding* CQtWindows::Ensure(CWnd& wnd) {
     raw->Place(wnd);
     raw->ShowAll(wnd);
     w->setEnabled(wnd.IsWindowEnabled());
-    if (wnd.GetKind() == WndKind::Placeholder)
+    if (wnd.GetKind() == WndKind::Placeholder) {
         w->setVisible(false);
-    else
+    } else {
         w->setVisible(wnd.GetShowState());
+    }
     return raw;
 }
 
 void CQtWindows::Drop(HWND hwnd) {
     auto it = m_bindings.find(hwnd);
-    if (it == m_bindings.end())
+    if (it == m_bindings.end()) {
         return;
+    }
     std::unique_ptr<CBinding> binding = std::move(it->second);
     m_bindings.erase(it);
     binding->Detach();
@@ -152,8 +168,9 @@ void CQtWindows::Drop(HWND hwnd) {
         // The widget may be inside one of its own signals (a button that
         // closed its dialog): it goes once the event is over.
         w->hide();
-        if (w->parentWidget())
+        if (w->parentWidget()) {
             w->setParent(nullptr);
+        }
         w->deleteLater();
     }
 }
@@ -176,20 +193,24 @@ void CQtWindows::OnWndChanged(CWnd& wnd, WndChange change) {
         return;
     }
     CBinding* binding = Ensure(wnd);
-    if (!binding)
+    if (!binding) {
         return;
+    }
     QWidget* w = binding->Widget();
-    if (!w)
+    if (!w) {
         return;
+    }
     switch (change) {
     case WndChange::Rect:
         binding->Place(wnd);
         break;
     case WndChange::Visible:
-        if (wnd.GetKind() != WndKind::Placeholder)
+        if (wnd.GetKind() != WndKind::Placeholder) {
             w->setVisible(wnd.GetShowState());
-        if (w->isWindow() && wnd.GetShowState())
+        }
+        if (w->isWindow() && wnd.GetShowState()) {
             BringToFront(*w);
+        }
         m_loop.CheckModalLoops();
         break;
     case WndChange::Enabled:
@@ -198,8 +219,9 @@ void CQtWindows::OnWndChanged(CWnd& wnd, WndChange change) {
     case WndChange::Focus:
         if (CWnd::GetFocus() == &wnd && !m_movingFocus) {
             QWidget* focus = QApplication::focusWidget();
-            if (!focus || (focus != w && !w->isAncestorOf(focus)))
+            if (!focus || (focus != w && !w->isAncestorOf(focus))) {
                 w->setFocus(Qt::OtherFocusReason);
+            }
         }
         binding->Show(wnd, change);
         break;
@@ -213,15 +235,18 @@ void CQtWindows::OnWndChanged(CWnd& wnd, WndChange change) {
 }
 
 void CQtWindows::OnFocusChanged(QWidget* now) {
-    if (!now || m_movingFocus)
+    if (!now || m_movingFocus) {
         return;
+    }
     CWnd* wnd = WndOf(now);
     // A dialog or page itself takes no focus; its controls do.
     if (!wnd || wnd->GetKind() == WndKind::Dialog || wnd->GetKind() == WndKind::TabPage ||
-        wnd->GetKind() == WndKind::TabSheet)
+        wnd->GetKind() == WndKind::TabSheet) {
         return;
-    if (CWnd::GetFocus() == wnd)
+    }
+    if (CWnd::GetFocus() == wnd) {
         return;
+    }
     m_movingFocus = true;
     wnd->SetFocus();
     m_movingFocus = false;

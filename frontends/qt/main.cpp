@@ -74,31 +74,36 @@ int main(int argc, char** argv) {
                "  LC_ALL, LC_MESSAGES, LANG   the language when --lang is not given: "
                "Japanese when the first one set begins with ja, else English");
     CLI11_PARSE(cli, argc, argv);
-    for (const std::string& extra : cli.remaining())
+    for (const std::string& extra : cli.remaining()) {
         switches += (switches.empty() ? "" : " ") + extra;
-    if (switches.empty())
+    }
+    if (switches.empty()) {
         switches = "-KTPCB";
+    }
 
     if (!qtfrontend::Available()) {
         std::cerr << "netprops-qt: no display (DISPLAY and WAYLAND_DISPLAY are unset); use "
                      "netprops script to run a session headless\n";
         return 2;
     }
-    if (language == "ja")
+    if (language == "ja") {
         platform::SetLanguage(platform::Language::Japanese);
-    else if (language == "en")
+    } else if (language == "en") {
         platform::SetLanguage(platform::Language::English);
+    }
 
     if (database.empty()) {
         database = qtfrontend::ChooseDesign();
-        if (database.empty())
+        if (database.empty()) {
             return 0;
+        }
     }
     FormulaEnginePtr engine;
     if (formulas) {
         std::string why;
-        if (!(engine = OpenFormulaEngine(database, why)))
+        if (!(engine = OpenFormulaEngine(database, why))) {
             std::cerr << "netprops-qt: no formula engine: " << why << "\n";
+        }
     }
 
     const int result = qtfrontend::RunWithQt([&] {
@@ -114,8 +119,9 @@ int main(int argc, char** argv) {
     // message), otherwise the dialog's result (1 OK, 2 Cancel or Close); a 1
     // without the OK callback is the failed load.
     if (result == 0 || (result == 1 && !g_okHeard)) {
-        if (std::string why = DatabaseLoadFailure(database); !why.empty())
+        if (std::string why = DatabaseLoadFailure(database); !why.empty()) {
             std::cerr << "netprops-qt: " << why << "\n";
+        }
         return 1;
     }
     return 0;

@@ -44,14 +44,18 @@ struct MessageState {
 };
 
 platform::MbResult ParseAnswer(const std::string& word) {
-    if (word == "OK")
+    if (word == "OK") {
         return platform::MbResult::OK;
-    if (word == "Cancel")
+    }
+    if (word == "Cancel") {
         return platform::MbResult::Cancel;
-    if (word == "Yes")
+    }
+    if (word == "Yes") {
         return platform::MbResult::Yes;
-    if (word == "No")
+    }
+    if (word == "No") {
         return platform::MbResult::No;
+    }
     throw ScriptError("answer must be OK, Cancel, Yes or No, not \"" + word + "\"");
 }
 
@@ -117,20 +121,24 @@ MessagesExpectedCheck RegisterBasicCommands(CScriptRunner& runner, bool reportBo
              const std::string& path = c.args[0];
              std::optional<std::string> bytes;
              if (std::string read;
-                 platform::FileExists(path) && platform::ReadFile(path, read).ok())
+                 platform::FileExists(path) && platform::ReadFile(path, read).ok()) {
                  bytes = std::move(read);
+             }
              auto seen = seenFiles->find(path);
              const bool wasSeen = seen != seenFiles->end() && seen->second;
              const bool same = wasSeen && bytes && *seen->second == *bytes;
              (*seenFiles)[path] = bytes;
              const std::string expected = "file " + QuoteScriptArgument(path) + " " + c.args[1];
              if (c.args[1] == "changed") {
-                 if (!bytes)
+                 if (!bytes) {
                      throw ExpectationFailed(expected, "it is missing");
-                 if (!wasSeen)
+                 }
+                 if (!wasSeen) {
                      throw ExpectationFailed(expected, "no earlier \"expect file\" saw it");
-                 if (same)
+                 }
+                 if (same) {
                      throw ExpectationFailed(expected, "it holds the same bytes");
+                 }
                  return;
              }
              const bool exists = platform::FileExists(path);

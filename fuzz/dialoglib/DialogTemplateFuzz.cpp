@@ -13,15 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<CDialogTemplate> parsed;
     CDialogTemplateError error;
     if (!ParseDialogTemplates(text, "fuzz.dlg", parsed, &error)) {
-        if (error.line <= 0 || error.message.empty())
+        if (error.line <= 0 || error.message.empty()) {
             __builtin_trap();
+        }
         return 0;
     }
     for (const auto& t : parsed) {
         // A parent window for the controls: a dialog from any real template.
         CKTDialog parent(9000);
-        if (!parent.Create())
+        if (!parent.Create()) {
             return 0;
+        }
         std::string why;
         // An accepted template creates its controls.
         if (!CreateControlsFromTemplate(t, parent, &why)) {

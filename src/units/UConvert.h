@@ -7,7 +7,7 @@ namespace units {
 
 inline constexpr long kStatusOk = 0;
 inline constexpr long kStatusInvalidArg = static_cast<long>(0x80070057L);
-inline constexpr long kStatusOverflow = 534; // arithmetic overflow
+inline constexpr long kStatusOverflow = 534;                        // arithmetic overflow
 inline constexpr long kStatusFail = static_cast<long>(0x80004005L); // non-zero rounds to zero
 
 // value in fromUnit (0..4) to a base-unit count of baseDesignUnit (0 or 1).

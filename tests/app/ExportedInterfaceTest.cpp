@@ -51,8 +51,9 @@ TEST(ExportedInterface, LibraryExportsExactlyTheHostInterface) {
     EXPECT_TRUE(unexpected.empty()) << "exported beyond the host interface:\n"
                                     << [&] {
                                            std::string all;
-                                           for (const auto& s : unexpected)
+                                           for (const auto& s : unexpected) {
                                                all += "  " + s + "\n";
+                                           }
                                            return all;
                                        }();
     const std::vector<std::string> required = {

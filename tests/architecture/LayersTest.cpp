@@ -65,8 +65,9 @@ class CLayerCheck {
 public:
     CLayerCheck(const fs::path& root, const std::vector<LayerPart>& parts) : m_root(root) {
         for (const auto& part : parts) {
-            for (const auto& folder : part.folders)
+            for (const auto& folder : part.folders) {
                 m_partOfFolder[folder] = part.name;
+            }
             m_uses[part.name] = std::set<std::string>(part.uses.begin(), part.uses.end());
         }
         // A part may use what the parts it uses may use.
@@ -74,8 +75,9 @@ public:
             grew = false;
             for (auto& [name, uses] : m_uses) {
                 for (const auto& used : std::set<std::string>(uses)) {
-                    for (const auto& further : m_uses[used])
+                    for (const auto& further : m_uses[used]) {
                         grew |= further != name && uses.insert(further).second;
+                    }
                 }
             }
         }
@@ -88,12 +90,14 @@ public:
                                         std::regex::multiline);
         std::vector<std::string> problems;
         for (const auto& top : scanned) {
-            if (!fs::is_directory(m_root / top))
+            if (!fs::is_directory(m_root / top)) {
                 continue;
+            }
             for (const auto& entry : fs::recursive_directory_iterator(m_root / top)) {
                 const std::string ext = entry.path().extension().string();
-                if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".hpp"))
+                if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".hpp")) {
                     continue;
+                }
                 const std::string file = fs::relative(entry.path(), m_root).generic_string();
                 const std::string* from = PartOf(file);
                 if (!from) {
@@ -104,11 +108,13 @@ public:
                 for (auto it = std::sregex_iterator(code.begin(), code.end(), include);
                      it != std::sregex_iterator(); ++it) {
                     std::string target = Resolve(entry.path().parent_path(), (*it)[1].str());
-                    if (target.empty())
+                    if (target.empty()) {
                         continue; // a system or third-party header, or a generated one
+                    }
                     const std::string* to = PartOf(target);
-                    if (!to || *to == *from || m_uses.at(*from).count(*to))
+                    if (!to || *to == *from || m_uses.at(*from).count(*to)) {
                         continue;
+                    }
                     problems.push_back(file + " includes " + target + ": " + *from +
                                        " may not use " + *to);
                 }
@@ -138,8 +144,9 @@ private:
     std::string Resolve(const fs::path& including, const std::string& name) const {
         for (const fs::path& base : {including, m_root / "src", m_root / "include", m_root}) {
             fs::path candidate = (base / name).lexically_normal();
-            if (fs::is_regular_file(candidate))
+            if (fs::is_regular_file(candidate)) {
                 return fs::relative(candidate, m_root).generic_string();
+            }
         }
         return {};
     }
@@ -153,8 +160,9 @@ TEST(Layers, EveryIncludeFollowsTheDeclaredDependencies) {
     const fs::path root = testing_support::SourceDir();
     ASSERT_TRUE(fs::is_directory(root / "src")) << root;
     std::vector<std::string> scanned(std::begin(kScannedFolders), std::end(kScannedFolders));
-    for (const auto& problem : CLayerCheck(root, kParts).Problems(scanned))
+    for (const auto& problem : CLayerCheck(root, kParts).Problems(scanned)) {
         ADD_FAILURE() << problem;
+    }
 }
 
 TEST(Layers, CheckFindsUpwardAndUndeclaredIncludes) {

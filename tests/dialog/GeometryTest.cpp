@@ -64,15 +64,17 @@ TEST(GeometryValue, FormatsAndParsesSixNumbers) {
 class GeometryRegistry : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* old = std::getenv("NETPROPS_CONFIG_HOME"))
+        if (const char* old = std::getenv("NETPROPS_CONFIG_HOME")) {
             m_oldConfigHome = old;
+        }
         ::setenv("NETPROPS_CONFIG_HOME", m_dir.Path().c_str(), 1);
     }
     void TearDown() override {
-        if (m_oldConfigHome)
+        if (m_oldConfigHome) {
             ::setenv("NETPROPS_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
-        else
+        } else {
             ::unsetenv("NETPROPS_CONFIG_HOME");
+        }
     }
     testing_support::TempDir m_dir;
     std::optional<std::string> m_oldConfigHome;

@@ -106,8 +106,9 @@ protected:
         page.ShowWindow(true);
         list = page.GetDlgItemAs<CKtListCtrl>(9310);
         ASSERT_NE(nullptr, list);
-        for (const char* pin : {"U3", "U1", "R5", "u2"})
+        for (const char* pin : {"U3", "U1", "R5", "u2"}) {
             list->InsertItem(list->GetItemCount(), pin, list->GetItemCount() + 100);
+        }
         list->SetClickFunc([this](CKtListCtrl&, int row, UINT flags) {
             clicks.push_back(std::to_string(row) + "/" + std::to_string(flags));
         });
@@ -117,8 +118,9 @@ protected:
     void TearDown() override { page.DestroyWindow(); }
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;
-        for (int i = 0; i < list->GetItemCount(); ++i)
+        for (int i = 0; i < list->GetItemCount(); ++i) {
             out.push_back(list->GetItemText(i, 0));
+        }
         return out;
     }
     CKTDialog page{9004};

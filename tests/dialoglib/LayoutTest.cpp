@@ -115,8 +115,9 @@ TEST(Placement, NormalRectangleFlagsAndShowState) {
 int g_hookCalls = 0;
 int FillPlacement(UINT id, WINDOWPLACEMENT* wp, int appId) {
     ++g_hookCalls;
-    if (id != 9000 || appId != 10)
+    if (id != 9000 || appId != 10) {
         return 0;
+    }
     wp->rcNormalPosition = CRect{-5000, 100, -4400, 520};
     return 1;
 }

@@ -18,11 +18,13 @@ using platform::Language;
 
 TEST(DialogTemplates, EveryEnglishTemplateHasAMatchingJapaneseOne) {
     std::vector<const CDialogTemplate*> all;
-    for (const auto& t : DialogTemplates())
+    for (const auto& t : DialogTemplates()) {
         all.push_back(&t);
+    }
     ASSERT_FALSE(all.empty());
-    for (const auto& problem : CheckDialogTranslations(all))
+    for (const auto& problem : CheckDialogTranslations(all)) {
         ADD_FAILURE() << problem;
+    }
 }
 
 TEST(DialogTemplates, TranslationCheckNamesWhatDiffers) {
@@ -35,8 +37,9 @@ TEST(DialogTemplates, TranslationCheckNamesWhatDiffers) {
     CDialogTemplateError error;
     ASSERT_TRUE(ParseDialogTemplates(text, "pairs.dlg", parsed, &error)) << error.ToString();
     std::vector<const CDialogTemplate*> all;
-    for (const auto& t : parsed)
+    for (const auto& t : parsed) {
         all.push_back(&t);
+    }
     std::vector<std::string> expected = {
         "pairs.dlg:1: dialog 7801: control 1 (line 3) differs in Japanese (line 7)",
         "pairs.dlg:9: dialog 7802: no Japanese template",

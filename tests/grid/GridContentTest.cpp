@@ -42,8 +42,9 @@ TEST(GridHeadings, InsertColumnsTakesHeadingsFromTheStringTableInTheCurrentLangu
         grid.InsertColumns(4, 126);
         ASSERT_EQ(grid.GetColCount(), 4);
         std::vector<std::string> headings;
-        for (int col = 1; col <= 4; ++col)
+        for (int col = 1; col <= 4; ++col) {
             headings.push_back(grid.GetItemString(0, col));
+        }
         EXPECT_EQ(headings, c.headings);
     }
     platform::SetLanguage(before);
@@ -52,8 +53,9 @@ TEST(GridHeadings, InsertColumnsTakesHeadingsFromTheStringTableInTheCurrentLangu
 TEST_F(GridTest, DeletingRowsHandsTheirDataToTheDeleteCallbackOnce) {
     Fill(6);
     int data[6] = {};
-    for (int r = 1; r <= 5; ++r) // row 6 has none
+    for (int r = 1; r <= 5; ++r) { // row 6 has none
         grid.SetItemUserData(r, &data[r - 1]);
+    }
     std::vector<std::pair<int, void*>> freed;
     grid.SetDeleteUserDataFunc([&](CKtGridCtrl& g, int row, void* d) {
         freed.emplace_back(row, d);
@@ -125,8 +127,9 @@ protected:
     }
     std::string Column(int col) const {
         std::string out;
-        for (int row = 1; row <= grid.GetRowCount(); ++row)
+        for (int row = 1; row <= grid.GetRowCount(); ++row) {
             out += (row > 1 ? " " : "") + grid.GetItemString(row, col);
+        }
         return out;
     }
     std::vector<int> records;
@@ -159,10 +162,11 @@ TEST_F(GridSortTest, SortTypeOneComparesAsTheMeasureStringDoesAndTypeZeroByBytes
     grid.ClearSortInfoArray();
     grid.SetSortInfoArrayKey(2, GRID_SORT_NUMERIC_NOCASE, GRID_SORT_ASCENDING, 0);
     grid.MultiKeySortItems();
-    for (int row = 1; row < grid.GetRowCount(); ++row)
+    for (int row = 1; row < grid.GetRowCount(); ++row) {
         EXPECT_LE(CStringEx::CompareNumNoCase(grid.GetItemString(row, 2).c_str(),
                                               grid.GetItemString(row + 1, 2).c_str()),
                   0);
+    }
     ExpectRowsIntact();
 
     grid.ClearSortInfoArray();
@@ -202,8 +206,9 @@ public:
     }
     void OnRowsMoved(CKtGridCtrl&, const std::vector<int>& newRowOf) override {
         std::string s = "moved";
-        for (size_t i = 1; i < newRowOf.size(); ++i)
+        for (size_t i = 1; i < newRowOf.size(); ++i) {
             s += " " + std::to_string(newRowOf[i]);
+        }
         seen.push_back(s);
     }
     void OnSelectionChanged(CKtGridCtrl&) override { seen.push_back("selection"); }
@@ -252,8 +257,9 @@ TEST_F(GridTest, ViewsFollowEachChangeAndGetOneResetAfterALock) {
 }
 
 TEST_F(GridTest, FrozenColumnsStayInViewWhenScrollingSideways) {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         grid.AddColumn("p");
+    }
     grid.SetFrozenCols(3, 0, 2, 0);
     EXPECT_EQ(grid.GetFrozenCols(), 3);
     EXPECT_EQ(grid.GetLeftCol(), 4);

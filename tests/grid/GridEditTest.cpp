@@ -12,10 +12,12 @@ protected:
         grid.SetValidationFunc([this](CKtGridCtrl& g, int r, int c, std::string& text) {
             calls.push_back("validate " + std::to_string(r) + "," + std::to_string(c) + " " + text +
                             (g.IsEditing() ? " editing" : ""));
-            if (text == "bad")
+            if (text == "bad") {
                 return 0;
-            if (text == "10")
+            }
+            if (text == "10") {
                 text = "10 mm"; // the page's display form
+            }
             return 1;
         });
     }
@@ -124,8 +126,9 @@ TEST_F(GridEditTest, ComboListsAreFilledWhenOpenedAndTheChoiceIsThePagesToAccept
     grid.ItemEditComboBox(
         [&](CKtGridCtrl&, int r, int c, CKtGridComboList& list) {
             fills.push_back(std::to_string(r) + "," + std::to_string(c));
-            for (const char* t : {"MST", "Chained", "Custom"})
+            for (const char* t : {"MST", "Chained", "Custom"}) {
                 list.AddString(t);
+            }
         },
         -1, 3, 0);
     grid.SetComboSelectionFunc([this](CKtGridCtrl&, int r, int c, int index, const std::string& t) {
@@ -167,8 +170,9 @@ TEST_F(GridEditTest, TheSpinCheckKeepsTheSpinButtonsInRange) {
                 text = "1";
                 return 0;
             }
-            if (n < 5000)
+            if (n < 5000) {
                 return 1;
+            }
             text = "5000";
             return 0;
         },

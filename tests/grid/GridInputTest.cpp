@@ -141,8 +141,9 @@ TEST_F(GridTest, ClickSelectionFollowsCtrlAndShiftAsInAList) {
     for (const Case& c : cases) {
         grid.SetSingleSelectMode(c.singleSelect ? 1 : 0);
         grid.SelectAllItems(0);
-        for (auto [row, flags] : c.clicks)
+        for (auto [row, flags] : c.clicks) {
             ExpectOk(driver.Click(row, 2, flags));
+        }
         EXPECT_EQ(Selected(), c.selected) << c.name;
         EXPECT_EQ(grid.GetSelectedRowCount(), static_cast<int>(c.selected.size())) << c.name;
     }
@@ -295,8 +296,9 @@ TEST_F(GridKeyTest, MovesStepOverJoinedBlocks) {
 TEST_F(GridTest, AHeadingClickSortsThroughThePagesCallback) {
     Fill(6);
     int records[6] = {};
-    for (int r = 1; r <= 6; ++r)
+    for (int r = 1; r <= 6; ++r) {
         grid.SetItemUserData(r, &records[r - 1]);
+    }
     int direction = 1;
     grid.SetLButtonClickedFunc([&](CKtGridCtrl& g, int row, int col, UINT, CPoint) {
         if (row == 0) {
@@ -312,8 +314,9 @@ TEST_F(GridTest, AHeadingClickSortsThroughThePagesCallback) {
     ExpectOk(driver.ClickHeader(1));
     auto names = [&] {
         std::string out;
-        for (int r = 1; r <= grid.GetRowCount(); ++r)
+        for (int r = 1; r <= grid.GetRowCount(); ++r) {
             out += grid.GetItemString(r, 2) + " ";
+        }
         return out;
     };
     EXPECT_EQ(names(), "NET1 NET3 NET5 NET2 NET4 NET6 ");

@@ -13,8 +13,9 @@ void ExpectConsistent(const CKtGridCtrl& grid, int step) {
     int selectedRows = 0;
     for (int row = 1; row <= grid.GetRowCount(); ++row) {
         bool any = false;
-        for (int col = 1; col <= grid.GetColCount(); ++col)
+        for (int col = 1; col <= grid.GetColCount(); ++col) {
             any = any || grid.GetItem(row, col)->selected;
+        }
         selectedRows += any ? 1 : 0;
         ASSERT_EQ(grid.IsItemSelected(row, -1), any) << "step " << step << " row " << row;
     }
@@ -44,18 +45,22 @@ class CMirrorView : public IGridView {
 public:
     void OnGridReset(CKtGridCtrl& g) override {
         texts.assign(static_cast<size_t>(g.GetRowCount()), {});
-        for (int r = 1; r <= g.GetRowCount(); ++r)
+        for (int r = 1; r <= g.GetRowCount(); ++r) {
             ReadRow(g, r);
+        }
     }
     void OnCellsChanged(CKtGridCtrl& g, int r1, int c1, int r2, int c2) override {
-        for (int r = std::max(r1, 1); r <= r2 && r <= static_cast<int>(texts.size()); ++r)
-            for (int c = c1; c <= c2 && c <= static_cast<int>(texts[r - 1].size()); ++c)
+        for (int r = std::max(r1, 1); r <= r2 && r <= static_cast<int>(texts.size()); ++r) {
+            for (int c = c1; c <= c2 && c <= static_cast<int>(texts[r - 1].size()); ++c) {
                 texts[r - 1][c - 1] = g.GetItemString(r, c);
+            }
+        }
     }
     void OnRowsInserted(CKtGridCtrl& g, int first, int count) override {
         texts.insert(texts.begin() + (first - 1), static_cast<size_t>(count), {});
-        for (int r = first; r < first + count; ++r)
+        for (int r = first; r < first + count; ++r) {
             ReadRow(g, r);
+        }
     }
     void OnRowsRemoved(CKtGridCtrl&, int first, int count) override {
         texts.erase(texts.begin() + (first - 1), texts.begin() + (first - 1 + count));
@@ -63,23 +68,29 @@ public:
     void OnColumnsInserted(CKtGridCtrl& g, int, int) override { OnGridReset(g); }
     void OnRowsMoved(CKtGridCtrl&, const std::vector<int>& newRowOf) override {
         std::vector<std::vector<std::string>> moved(texts.size());
-        for (size_t r = 1; r < newRowOf.size(); ++r)
+        for (size_t r = 1; r < newRowOf.size(); ++r) {
             moved[static_cast<size_t>(newRowOf[r] - 1)] = std::move(texts[r - 1]);
+        }
         texts = std::move(moved);
     }
     void ReadRow(CKtGridCtrl& g, int r) {
         auto& row = texts[static_cast<size_t>(r - 1)];
         row.clear();
-        for (int c = 1; c <= g.GetColCount(); ++c)
+        for (int c = 1; c <= g.GetColCount(); ++c) {
             row.push_back(g.GetItemString(r, c));
+        }
     }
     bool Matches(const CKtGridCtrl& g) const {
-        if (static_cast<int>(texts.size()) != g.GetRowCount())
+        if (static_cast<int>(texts.size()) != g.GetRowCount()) {
             return false;
-        for (int r = 1; r <= g.GetRowCount(); ++r)
-            for (int c = 1; c <= g.GetColCount(); ++c)
-                if (texts[r - 1][c - 1] != g.GetItemString(r, c))
+        }
+        for (int r = 1; r <= g.GetRowCount(); ++r) {
+            for (int c = 1; c <= g.GetColCount(); ++c) {
+                if (texts[r - 1][c - 1] != g.GetItemString(r, c)) {
                     return false;
+                }
+            }
+        }
         return true;
     }
     std::vector<std::vector<std::string>> texts;
@@ -161,8 +172,9 @@ TEST_F(GridTest, RandomRunsKeepTheGridConsistent) {
                 grid.UserDrag(row, col, pick(0, rows), pick(1, 3), flags);
                 break;
             case 2:
-                if (grid.UserBeginEdit(row, col))
+                if (grid.UserBeginEdit(row, col)) {
                     grid.UserTypeText("t" + std::to_string(step));
+                }
                 break;
             case 3:
                 grid.UserCommitEdit();
@@ -171,8 +183,9 @@ TEST_F(GridTest, RandomRunsKeepTheGridConsistent) {
                 grid.UserKey(keys[pick(0, 6)]);
                 break;
             case 5:
-                if (grid.UserOpenComboList(row, 1))
+                if (grid.UserOpenComboList(row, 1)) {
                     grid.UserChooseComboItem(pick(-1, 2));
+                }
                 break;
             case 6:
                 grid.UserScroll(pick(-2, rows + 2));
@@ -181,8 +194,9 @@ TEST_F(GridTest, RandomRunsKeepTheGridConsistent) {
                 grid.SetItem("s", pick(-1, rows + 2), pick(1, 3));
                 break;
             case 8:
-                if (rows > 0)
+                if (rows > 0) {
                     grid.DeleteRows(pick(1, rows), pick(1, rows));
+                }
                 break;
             case 9:
                 grid.SetItemRangeSelected(pick(-1, rows), pick(-1, 3), pick(-1, rows), pick(-1, 3),
@@ -202,8 +216,9 @@ TEST_F(GridTest, RandomRunsKeepTheGridConsistent) {
                 break;
             case 14:
                 grid.LockUpdate(pick(0, 1));
-                if (pick(0, 1))
+                if (pick(0, 1)) {
                     grid.SetGridLock(pick(0, 3) != 0);
+                }
                 break;
             default:
                 grid.UserCancelEdit();
@@ -213,12 +228,15 @@ TEST_F(GridTest, RandomRunsKeepTheGridConsistent) {
             if (!grid.IsUpdateLocked() && grid.GetGridLock()) {
                 ASSERT_TRUE(mirror.Matches(grid)) << "seed " << seed << " step " << step;
             }
-            if (HasFatalFailure())
+            if (HasFatalFailure()) {
                 return;
-            if (grid.GetRowCount() > 40)
+            }
+            if (grid.GetRowCount() > 40) {
                 grid.DeleteRows(30, -1);
-            if (grid.GetRowCount() == 0)
+            }
+            if (grid.GetRowCount() == 0) {
                 Fill(5);
+            }
         }
         grid.SetDeleteUserDataFunc(nullptr);
         grid.LockUpdate(0);

@@ -23,8 +23,9 @@ using RowMaker = std::function<RowTexts(std::mt19937&, size_t row)>;
 grid_sort::SortKeys MakeKeys(const std::vector<RowTexts>& rows, bool descending = false) {
     grid_sort::SortKeys keys;
     for (const RowTexts& texts : rows) {
-        for (const std::string& text : texts)
+        for (const std::string& text : texts) {
             keys.Append(text, GRID_SORT_NUMERIC_NOCASE, descending, false);
+        }
         keys.EndRow();
     }
     return keys;
@@ -74,8 +75,9 @@ const std::vector<Shape>& Shapes() {
              // Rows with fewer texts have keys that begin the longer rows'.
              RowTexts texts;
              const int count = std::uniform_int_distribution<int>(0, 3)(rng);
-             for (int i = 0; i < count; ++i)
+             for (int i = 0; i < count; ++i) {
                  texts.push_back(i == 0 ? "ABCDEFG" : "X" + Number(rng, 2));
+             }
              return texts;
          }},
         {"all equal",
@@ -85,11 +87,13 @@ const std::vector<Shape>& Shapes() {
         {"skewed first bytes",
          [](std::mt19937& rng, size_t) {
              // Nine rows in ten share the first text; the rest spread wide.
-             if (Number(rng, 10) != "0")
+             if (Number(rng, 10) != "0") {
                  return RowTexts{"GND", Number(rng, 100000)};
+             }
              std::string text(std::uniform_int_distribution<size_t>(1, 12)(rng), ' ');
-             for (char& c : text)
+             for (char& c : text) {
                  c = static_cast<char>(std::uniform_int_distribution<int>(1, 255)(rng));
+             }
              return RowTexts{text, Number(rng, 1000)};
          }},
         {"by row number",
@@ -106,8 +110,9 @@ std::vector<RowTexts> MakeRows(const Shape& shape, size_t count, uint32_t seed) 
     std::mt19937 rng(seed);
     std::vector<RowTexts> rows;
     rows.reserve(count);
-    for (size_t r = 0; r < count; ++r)
+    for (size_t r = 0; r < count; ++r) {
         rows.push_back(shape.make(rng, r));
+    }
     return rows;
 }
 
@@ -130,8 +135,9 @@ TEST_P(GridSortKeyShapes, MatchesAStableSortAtEverySize) {
         for (bool descending : {false, true}) {
             // Descending keys bring the high bytes; the largest size adds
             // nothing there but time.
-            if (descending && size > 50000)
+            if (descending && size > 50000) {
                 continue;
+            }
             const grid_sort::SortKeys keys =
                 MakeKeys(MakeRows(shape, size, static_cast<uint32_t>(size)), descending);
             ASSERT_EQ(grid_sort::StableOrder(keys), ExpectedOrder(keys, Identity(size)))
@@ -152,8 +158,9 @@ INSTANTIATE_TEST_SUITE_P(GridSortKeyOrder, GridSortKeyShapes,
 TEST(GridSortKeyOrder, EqualKeysKeepTheirOrder) {
     // Every row's key is one of two; within each, the rows stay as they came.
     std::vector<RowTexts> rows;
-    for (size_t r = 0; r < 50000; ++r)
+    for (size_t r = 0; r < 50000; ++r) {
         rows.push_back({r % 3 == 0 ? "B" : "A"});
+    }
     const std::vector<uint32_t> order = grid_sort::StableOrder(MakeKeys(rows));
     ASSERT_EQ(order.size(), rows.size());
     const auto firstB =
@@ -172,10 +179,12 @@ TEST(GridSortKeyOrder, PositionsOrderedByTheKeysTheyName) {
         const grid_sort::SortKeys keys = MakeKeys(MakeRows(Shapes()[0], keyCount, 99));
         std::vector<uint32_t> keyOf(positions);
         std::uniform_int_distribution<uint32_t> anyKey(0, static_cast<uint32_t>(keyCount - 1));
-        for (uint32_t& key : keyOf)
+        for (uint32_t& key : keyOf) {
             key = anyKey(rng);
-        if (positions > 4)
+        }
+        if (positions > 4) {
             keyOf[positions - 1] = keyOf[0]; // one key surely at two positions
+        }
         EXPECT_EQ(grid_sort::StableOrder(keys, keyOf), ExpectedOrder(keys, keyOf))
             << positions << " positions";
 

@@ -23,8 +23,9 @@ struct SortKeyCase {
 
 // The comparison of one key as the grid defines it.
 int CompareKey(const std::string& a, const std::string& b, const SortKeyCase& key) {
-    if (key.blanksLast && (a.c_str()[0] == 0) != (b.c_str()[0] == 0))
+    if (key.blanksLast && (a.c_str()[0] == 0) != (b.c_str()[0] == 0)) {
         return a.c_str()[0] == 0 ? 1 : -1;
+    }
     int c = key.type == GRID_SORT_NUMERIC_NOCASE ? CStringEx::CompareNumNoCase(a.c_str(), b.c_str())
                                                  : std::strcmp(a.c_str(), b.c_str());
     c = c < 0 ? -1 : (c > 0 ? 1 : 0);
@@ -43,21 +44,24 @@ std::string RandomText(std::mt19937& rng) {
         "@",    "[",    "`",    "{",    " ",    "-", "\x7f",
         "\xfd", "\xfe", "\xff", "\x01", "\x80", "mm"};
     std::uniform_int_distribution<int> blank(0, 9);
-    if (blank(rng) == 0)
+    if (blank(rng) == 0) {
         return "";
+    }
     std::string text = kStarts[std::uniform_int_distribution<int>(0, 4)(rng)];
     const int pieces = std::uniform_int_distribution<int>(0, 4)(rng);
     std::uniform_int_distribution<size_t> piece(0, std::size(kPieces) - 1);
-    for (int i = 0; i < pieces; ++i)
+    for (int i = 0; i < pieces; ++i) {
         text += kPieces[piece(rng)];
+    }
     return text;
 }
 
 std::string KeyOf(const std::vector<std::string>& texts, const std::vector<SortKeyCase>& keys) {
     grid_sort::SortKeys sortKeys;
-    for (size_t k = 0; k < keys.size(); ++k)
+    for (size_t k = 0; k < keys.size(); ++k) {
         sortKeys.Append(texts[k], keys[k].type, keys[k].order == GRID_SORT_DESCENDING,
                         keys[k].blanksLast);
+    }
     sortKeys.EndRow();
     return std::string(sortKeys.Key(0));
 }
@@ -111,8 +115,9 @@ TEST(GridSortKey, NumbersCompareByValueAtAnyLength) {
 // comparison; the rows' user data tells which row went where.
 void ExpectSortsAsComparison(int rows, const std::vector<SortKeyCase>& keys, std::mt19937& rng) {
     CKtGridCtrl grid;
-    for (int c = 1; c <= 3; ++c)
+    for (int c = 1; c <= 3; ++c) {
         grid.AddColumn("Column " + std::to_string(c));
+    }
     std::vector<std::vector<std::string>> texts(static_cast<size_t>(rows));
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c <= 3; ++c) {
@@ -122,21 +127,24 @@ void ExpectSortsAsComparison(int rows, const std::vector<SortKeyCase>& keys, std
         grid.SetItemUserData(r, reinterpret_cast<void*>(static_cast<std::uintptr_t>(r)));
     }
     grid.ClearSortInfoArray();
-    for (const SortKeyCase& key : keys)
+    for (const SortKeyCase& key : keys) {
         grid.SetSortInfoArrayKey(key.col, key.type, key.order, key.blanksLast ? 1 : 0);
+    }
     grid.MultiKeySortItems();
 
     std::vector<int> expected(static_cast<size_t>(rows));
     std::iota(expected.begin(), expected.end(), 1);
     std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
         for (const SortKeyCase& key : keys) {
-            if (key.col < 1 || key.col > 3)
+            if (key.col < 1 || key.col > 3) {
                 continue;
+            }
             const int c = CompareKey(
                 texts[static_cast<size_t>(a - 1)][static_cast<size_t>(key.col - 1)],
                 texts[static_cast<size_t>(b - 1)][static_cast<size_t>(key.col - 1)], key);
-            if (c != 0)
+            if (c != 0) {
                 return c < 0;
+            }
         }
         return false;
     });
@@ -145,9 +153,10 @@ void ExpectSortsAsComparison(int rows, const std::vector<SortKeyCase>& keys, std
         ASSERT_EQ(reinterpret_cast<std::uintptr_t>(grid.GetItemUserData(r)),
                   static_cast<std::uintptr_t>(from))
             << "row " << r << " of " << rows;
-        for (int c = 1; c <= 3; ++c)
+        for (int c = 1; c <= 3; ++c) {
             ASSERT_EQ(grid.GetItemString(r, c),
                       texts[static_cast<size_t>(from - 1)][static_cast<size_t>(c - 1)]);
+        }
     }
 }
 
@@ -159,8 +168,9 @@ TEST(GridSortOrder, RandomGridsSortExactlyAsAStableSortWithTheComparison) {
     for (int rows : {2, 3, 40, 49, 300, 1023, 1500, 5000}) {
         for (int round = 0; round < 4; ++round) {
             std::vector<SortKeyCase> keys;
-            for (int k = keyCount(rng); k > 0; --k)
+            for (int k = keyCount(rng); k > 0; --k) {
                 keys.push_back(SortKeyCase{col(rng), type(rng), order(rng), flag(rng) != 0});
+            }
             ExpectSortsAsComparison(rows, keys, rng);
         }
     }

@@ -49,8 +49,9 @@ TEST(GridStorageTest, RowsKeepTheirCellsThroughInsertsDeletesSortsAndNewColumns)
     auto addColumn = [&](bool readOnly) {
         grid.AddColumn("C" + std::to_string(columnReadOnly.size() + 1));
         const int col = grid.GetColCount();
-        if (readOnly)
+        if (readOnly) {
             grid.ItemEditReadOnly(-1, col, 1);
+        }
         columnReadOnly.push_back(readOnly);
         for (ModelRow& m : model) {
             m.texts.push_back("");
@@ -74,8 +75,9 @@ TEST(GridStorageTest, RowsKeepTheirCellsThroughInsertsDeletesSortsAndNewColumns)
             break;
         }
         case 1: { // delete a range
-            if (rows == 0)
+            if (rows == 0) {
                 break;
+            }
             const int first = pick(1, rows), last = pick(first, rows);
             grid.DeleteRows(first, last);
             model.erase(model.begin() + (first - 1), model.begin() + last);
@@ -103,8 +105,9 @@ TEST(GridStorageTest, RowsKeepTheirCellsThroughInsertsDeletesSortsAndNewColumns)
             break;
         }
         case 5: { // a long text that cannot live inside the cell
-            if (rows == 0)
+            if (rows == 0) {
                 break;
+            }
             const int row = pick(1, rows);
             const std::string text(static_cast<size_t>(pick(20, 60)),
                                    static_cast<char>('a' + pick(0, 25)));
@@ -113,8 +116,9 @@ TEST(GridStorageTest, RowsKeepTheirCellsThroughInsertsDeletesSortsAndNewColumns)
             break;
         }
         case 6: { // user data
-            if (rows == 0)
+            if (rows == 0) {
                 break;
+            }
             const int row = pick(1, rows);
             void* data = reinterpret_cast<void*>(static_cast<uintptr_t>(nextData++));
             ASSERT_TRUE(grid.SetItemUserData(row, data));
@@ -136,9 +140,10 @@ TEST(GridStorageTest, RowsKeepTheirCellsThroughInsertsDeletesSortsAndNewColumns)
                 const std::string& y = b.texts[static_cast<size_t>(col - 1)];
                 return descending ? y < x : x < y;
             });
-            for (size_t i = 0; i < model.size(); ++i)
+            for (size_t i = 0; i < model.size(); ++i) {
                 rowsChange = rowsChange || model[i].data != before[i].data ||
                              model[i].texts != before[i].texts;
+            }
             // A stable sort moves a row only past a row with another key.
             if (!rowsChange) {
                 ASSERT_EQ(grid.GetRowsGeneration(), generation) << "step " << step;
@@ -146,8 +151,9 @@ TEST(GridStorageTest, RowsKeepTheirCellsThroughInsertsDeletesSortsAndNewColumns)
             break;
         }
         case 9: // a new column, now and then
-            if (grid.GetColCount() < 6 && pick(0, 20) == 0)
+            if (grid.GetColCount() < 6 && pick(0, 20) == 0) {
                 addColumn(pick(0, 1) == 1);
+            }
             break;
         }
         ASSERT_NO_FATAL_FAILURE(ExpectSame(grid, model, step));
@@ -161,8 +167,9 @@ TEST(GridStorageTest, TheRowsGenerationStaysWhileOnlyTextsAndSelectionChange) {
     CKtGridCtrl grid;
     grid.AddColumn("A");
     grid.AddColumn("B");
-    for (int r = 1; r <= 5; ++r)
+    for (int r = 1; r <= 5; ++r) {
         grid.SetItem("N" + std::to_string(6 - r), r, 1);
+    }
     const uint64_t generation = grid.GetRowsGeneration();
     grid.SetItem("other", 2, 2);
     grid.SelectAllItems(1);

@@ -37,8 +37,9 @@ protected:
     }
     std::string Transcript() const {
         std::string out;
-        for (const auto& line : frontEnd.Transcript())
+        for (const auto& line : frontEnd.Transcript()) {
             out += line + "\n";
+        }
         return out;
     }
 
@@ -299,8 +300,9 @@ TEST_F(SampleDialogTest, DumpShowsWhatIsOnTheScreen) {
              "  checkbox 9190 \"&Resolve When Entered\" = \"off\"\n",
              "  edit 183 \"Resolve off\" readonly\n",
              "  button 1 \"OK\" disabled\n",
-         })
+         }) {
         EXPECT_NE(std::string::npos, dump.find(line)) << line << "\n---\n" << dump;
+    }
     EXPECT_EQ(std::string::npos, dump.find("Second Page")) << "pages not shown are left out";
     EXPECT_EQ(std::string::npos, dump.find("button 2 ")) << "hidden buttons too";
     EXPECT_EQ("1", CHeadlessDriver::ControlValue(*dlg->m_outer.m_pinsPage.Source()));

@@ -27,34 +27,42 @@ namespace {
 class Controls : public QtTest {
 protected:
     void TearDown() override {
-        if (headless::CSampleDialog* open = headless::CSampleDialog::Open())
+        if (headless::CSampleDialog* open = headless::CSampleDialog::Open()) {
             open->DestroyWindow();
+        }
         QtTest::TearDown();
     }
     QWidget* SampleWidget() const {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->property("netpropsKind").toString() == QLatin1String("dialog"))
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() &&
+                w->property("netpropsKind").toString() == QLatin1String("dialog")) {
                 return w;
+            }
+        }
         return nullptr;
     }
     template <class T> T* In(QWidget* top, unsigned id) const {
-        for (T* w : top->findChildren<T*>(QStringLiteral("wnd%1").arg(id)))
-            if (w->isVisible())
+        for (T* w : top->findChildren<T*>(QStringLiteral("wnd%1").arg(id))) {
+            if (w->isVisible()) {
                 return w;
+            }
+        }
         return nullptr;
     }
     void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers mods = {}, bool twice = false) {
         const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
-        if (twice)
+        if (twice) {
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, mods, at);
-        else
+        } else {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, at);
+        }
         Settle();
     }
     static QStringList Column(QTreeWidget* list, int col) {
         QStringList out;
-        for (int r = 0; r < list->topLevelItemCount(); ++r)
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
             out << list->topLevelItem(r)->text(col);
+        }
         return out;
     }
 };
@@ -112,14 +120,17 @@ TEST_F(Controls, ModalDialogRunsUntilClosed) {
         QWidget* top = SampleWidget();
         sawIt = top != nullptr;
         modal = top && top->windowModality() == Qt::ApplicationModal;
-        if (top)
-            if (auto* close = In<QPushButton>(top, headless::kSampleClose))
+        if (top) {
+            if (auto* close = In<QPushButton>(top, headless::kSampleClose)) {
                 QTest::mouseClick(close, Qt::LeftButton);
+            }
+        }
     });
     // A stuck loop would fail the test on its timeout; this bounds it.
     QTimer::singleShot(5000, qApp, [&] {
-        if (dialog.IsWindow())
+        if (dialog.IsWindow()) {
             dialog.EndDialog(-7);
+        }
     });
     const int result = dialog.DoModal();
     EXPECT_TRUE(sawIt);
@@ -169,8 +180,9 @@ TEST_F(Controls, MessageBoxesHaveTheButtonsAndIconsAsked) {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         AnswerNextBox(c.press, [&](QWidget& w) {
             auto& box = static_cast<QMessageBox&>(w);
-            for (QAbstractButton* b : box.buttons())
+            for (QAbstractButton* b : box.buttons()) {
                 names << b->objectName();
+            }
             icon = box.icon();
         });
         EXPECT_EQ(platform::MessageBox("Go on?", c.buttons, c.icon), c.expected);
@@ -238,8 +250,9 @@ TEST_F(Controls, EveryHostFamilyHasItsDialogIconAndTheButtonsTheirs) {
         EXPECT_TRUE(qtfrontend::HasIcon(icon)) << host << " icon " << icon;
     }
     for (UINT button : {165u, 166u, 1021u, 1023u, 1024u, 1026u, 1027u, 1029u, 1058u, 1059u, 1060u,
-                        1061u, 1062u, 1063u})
+                        1061u, 1062u, 1063u}) {
         EXPECT_FALSE(qtfrontend::IconById(button).isNull()) << button;
+    }
     ASSERT_TRUE(Open());
     EXPECT_FALSE(DialogWidget()->windowIcon().isNull());
     auto* help = Find<QPushButton>(180);

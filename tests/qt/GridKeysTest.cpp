@@ -29,9 +29,11 @@ std::vector<int> SelectedRows(const CKtGridCtrl& grid) {
 }
 
 QMenu* ShownMenu() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible())
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) {
             return menu;
+        }
+    }
     return nullptr;
 }
 
@@ -63,8 +65,9 @@ TEST_F(GridKeys, KeysButtonsClipboardAndContextMenu) {
     QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, cell.center());
     QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::ControlModifier, cell.center());
     Settle();
-    if (QMenu* menu = ShownMenu())
+    if (QMenu* menu = ShownMenu()) {
         menu->close();
+    }
     EXPECT_EQ(SelectedRows(grid), (std::vector<int>{3, 4, 5}));
     EXPECT_EQ(grid.GetItemString(1, 2), firstName) << "no sort";
     EXPECT_FALSE(Find<QPushButton>(kApply)->isEnabled()) << "not changed";
@@ -97,11 +100,13 @@ TEST_F(GridKeys, KeysButtonsClipboardAndContextMenu) {
     std::vector<std::string> entries;
     QAction* sameClass = nullptr;
     for (QAction* action : menu->actions()) {
-        if (action->isSeparator())
+        if (action->isSeparator()) {
             continue;
+        }
         entries.push_back(action->text().toStdString());
-        if (action->text() == "Select nets of this class")
+        if (action->text() == "Select nets of this class") {
             sameClass = action;
+        }
     }
     EXPECT_EQ(entries, (std::vector<std::string>{"Copy", "Paste", "Select All",
                                                  "Select nets of this class"}));
@@ -111,9 +116,11 @@ TEST_F(GridKeys, KeysButtonsClipboardAndContextMenu) {
     Settle();
     const std::string className = grid.GetItemString(3, 1);
     std::vector<int> expected;
-    for (int r = 1; r <= grid.GetRowCount(); ++r)
-        if (grid.GetItemString(r, 1) == className)
+    for (int r = 1; r <= grid.GetRowCount(); ++r) {
+        if (grid.GetItemString(r, 1) == className) {
             expected.push_back(r);
+        }
+    }
     EXPECT_EQ(SelectedRows(grid), expected);
     EXPECT_EQ(status->text().toStdString(), std::to_string(expected.size()) +
                                                 (expected.size() == 1 ? " net" : " nets") +

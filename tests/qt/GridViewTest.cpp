@@ -47,17 +47,21 @@ public:
 protected:
     bool OnInitDialog() override {
         m_grid.Create(kKindsGrid, this);
-        for (const char* h : {"Label", "Text", "Spin", "Typed", "Choice", "Fixed"})
+        for (const char* h : {"Label", "Text", "Spin", "Typed", "Choice", "Fixed"}) {
             m_grid.AddColumn(h);
+        }
         m_grid.SetAllColumnWidthPercentages({15, 17, 17, 17, 17, 17});
-        for (int r = 1; r <= 8; ++r)
-            for (int c = Label; c <= Fixed; ++c)
+        for (int r = 1; r <= 8; ++r) {
+            for (int c = Label; c <= Fixed; ++c) {
                 m_grid.SetItem(c == Spin ? "1" : "r" + std::to_string(r) + "c" + std::to_string(c),
                                r, c);
+            }
+        }
         auto say = [this](std::string what) { m_heard.push_back(std::move(what)); };
         auto fill = [](CKtGridCtrl&, int, int, CKtGridComboList& list) {
-            for (const char* item : {"ALPHA", "BETA", "GAMMA"})
+            for (const char* item : {"ALPHA", "BETA", "GAMMA"}) {
                 list.AddString(item);
+            }
         };
         m_grid.ItemEditStaticControl(-1, Label);
         m_grid.ItemEditSpinControl(
@@ -132,20 +136,26 @@ protected:
         return dlg;
     }
     void TearDown() override {
-        for (auto& dlg : m_kinds)
-            if (dlg->IsWindow())
+        for (auto& dlg : m_kinds) {
+            if (dlg->IsWindow()) {
                 dlg->DestroyWindow();
+            }
+        }
         Settle();
         m_kinds.clear();
         QtTest::TearDown();
     }
     QTableView* ViewOf(CKindsDialog* dlg) {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible())
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible()) {
                 for (QTableView* v :
-                     top->findChildren<QTableView*>(QStringLiteral("wnd%1").arg(kKindsGrid)))
-                    if (v->model()->rowCount() == dlg->m_grid.GetRowCount() && !Claimed(v))
+                     top->findChildren<QTableView*>(QStringLiteral("wnd%1").arg(kKindsGrid))) {
+                    if (v->model()->rowCount() == dlg->m_grid.GetRowCount() && !Claimed(v)) {
                         return Claim(v, dlg);
+                    }
+                }
+            }
+        }
         return nullptr;
     }
     QWidget* EditorAfterDoubleClick(QTableView* view, int row, int col) {
@@ -159,9 +169,11 @@ protected:
 
 private:
     bool Claimed(QTableView* v) const {
-        for (auto& [view, dlg] : m_claims)
-            if (view == v)
+        for (auto& [view, dlg] : m_claims) {
+            if (view == v) {
                 return true;
+            }
+        }
         return false;
     }
     QTableView* Claim(QTableView* v, CKindsDialog* dlg) {
@@ -275,9 +287,11 @@ TEST_F(GridView, CoveredCellsSpanAndFrozenColumnsStay) {
     dlg->m_grid.SetAllColumnWidthPercentages({15, 40, 40, 40, 40, 40});
     Settle();
     QScrollBar* columns = nullptr;
-    for (QScrollBar* b : view->findChildren<QScrollBar*>())
-        if (b->parentWidget() == view && b->orientation() == Qt::Horizontal && b->isVisible())
+    for (QScrollBar* b : view->findChildren<QScrollBar*>()) {
+        if (b->parentWidget() == view && b->orientation() == Qt::Horizontal && b->isVisible()) {
             columns = b;
+        }
+    }
     ASSERT_NE(columns, nullptr);
     EXPECT_EQ(columns->minimum(), 2);
     EXPECT_GT(columns->maximum(), 2);

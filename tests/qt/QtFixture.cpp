@@ -22,8 +22,9 @@
 namespace qt_test {
 
 void QtTest::SetUp() {
-    if (!std::getenv("QT_QPA_PLATFORM"))
+    if (!std::getenv("QT_QPA_PLATFORM")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
     setenv("NETPROPS_CONFIG_HOME", m_dir.File("config").c_str(), 1);
     // Our help, where the dialog looks for it.
     platform::SetLibraryFolderOverride(testing_support::BinaryDir() + "/frontends/qt/help/");
@@ -31,8 +32,9 @@ void QtTest::SetUp() {
 }
 
 void QtTest::TearDown() {
-    if (CZuzororiApp::m_pMainDlg && m_app)
+    if (CZuzororiApp::m_pMainDlg && m_app) {
         m_app->DestroyWindow();
+    }
     Settle();
     m_app.reset();
     m_session.reset();
@@ -67,10 +69,12 @@ void QtTest::Settle() {
 }
 
 QWidget* QtTest::DialogWidget() const {
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QLatin1String("wnd0") && w->isVisible() &&
-            w->property("netpropsKind").toString() == QLatin1String("dialog"))
+            w->property("netpropsKind").toString() == QLatin1String("dialog")) {
             return w;
+        }
+    }
     return nullptr;
 }
 
@@ -78,8 +82,9 @@ CKtGridCtrl& QtTest::Grid(int page) const {
     auto* dlg = dynamic_cast<dialog::CZuzOroriDlg*>(m_dlg);
     CKtGridCtrl* grid =
         dlg ? dlg->GetGridState().GetGrid(static_cast<dialog::NetPage>(page)) : nullptr;
-    if (!grid)
+    if (!grid) {
         throw std::runtime_error("no grid");
+    }
     return *grid;
 }
 
@@ -109,8 +114,9 @@ void QtTest::TypeIntoCell(QTableView* view, int row, int col, const QString& tex
     QWidget* editor = view->indexWidget(index);
     ASSERT_NE(editor, nullptr) << "no editor opened";
     auto* line = qobject_cast<QLineEdit*>(editor);
-    if (!line)
+    if (!line) {
         line = editor->findChild<QLineEdit*>();
+    }
     ASSERT_NE(line, nullptr);
     line->selectAll();
     QTest::keyClicks(line, text);
@@ -131,18 +137,21 @@ void QtTest::AnswerNextBox(const QString& button, std::function<void(QWidget&)> 
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, timer, [this, timer, button, look] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
+        if (!box) {
             return;
+        }
         timer->stop();
         timer->deleteLater();
         m_boxTexts.push_back(box->text().toStdString());
-        if (look)
+        if (look) {
             look(*box);
-        for (QAbstractButton* b : box->buttons())
+        }
+        for (QAbstractButton* b : box->buttons()) {
             if (b->objectName() == button) {
                 QTest::mouseClick(b, Qt::LeftButton);
                 return;
             }
+        }
         ADD_FAILURE() << "no button " << button.toStdString();
         box->reject();
     });

@@ -34,11 +34,14 @@ protected:
     QWidget* DialogWidget() const;
     template <class T> T* Find(unsigned controlId) const {
         QWidget* top = DialogWidget();
-        if (!top)
+        if (!top) {
             return nullptr;
-        for (T* w : top->findChildren<T*>(QStringLiteral("wnd%1").arg(controlId)))
-            if (w->isVisible())
+        }
+        for (T* w : top->findChildren<T*>(QStringLiteral("wnd%1").arg(controlId))) {
+            if (w->isVisible()) {
                 return w;
+            }
+        }
         return nullptr;
     }
     CKtGridCtrl& Grid(int page) const;

@@ -52,8 +52,9 @@ std::string Describe(const QRect& r) {
 // The width the widest line of a text needs in the widget's font.
 int TextWidth(const QWidget& w, const QString& text) {
     int widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
         widest = std::max(widest, w.fontMetrics().horizontalAdvance(line));
+    }
     return widest;
 }
 
@@ -61,8 +62,9 @@ int TextWidth(const QWidget& w, const QString& text) {
 // for a control without a text of its own.
 std::pair<int, int> TextRoomAndWidth(const QWidget& w) {
     if (auto* label = qobject_cast<const QLabel*>(&w)) {
-        if (label->text().isEmpty())
+        if (label->text().isEmpty()) {
             return {0, 0};
+        }
         if (label->wordWrap()) {
             // Wrapped at spaces: the widest line is the one the words leave.
             const QRect room = label->contentsRect();
@@ -73,8 +75,9 @@ std::pair<int, int> TextRoomAndWidth(const QWidget& w) {
         return {label->contentsRect().width(), TextWidth(w, label->text())};
     }
     if (auto* button = qobject_cast<const QPushButton*>(&w)) {
-        if (button->text().isEmpty())
+        if (button->text().isEmpty()) {
             return {0, 0};
+        }
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
@@ -87,8 +90,9 @@ std::pair<int, int> TextRoomAndWidth(const QWidget& w) {
     const bool check = qobject_cast<const QCheckBox*>(&w) != nullptr;
     if (check || qobject_cast<const QRadioButton*>(&w)) {
         auto* button = static_cast<const QAbstractButton*>(&w);
-        if (button->text().isEmpty())
+        if (button->text().isEmpty()) {
             return {0, 0};
+        }
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
@@ -97,8 +101,9 @@ std::pair<int, int> TextRoomAndWidth(const QWidget& w) {
         return {room.width(), TextWidth(w, QString(button->text()).remove('&'))};
     }
     if (auto* group = qobject_cast<const QGroupBox*>(&w)) {
-        if (group->title().isEmpty())
+        if (group->title().isEmpty()) {
             return {0, 0};
+        }
         return {group->width() - 2 * w.fontMetrics().averageCharWidth(),
                 TextWidth(w, group->title())};
     }
@@ -113,8 +118,9 @@ protected:
         QWidget* top = DialogWidget();
         ASSERT_NE(top, nullptr);
         for (QWidget* w : top->findChildren<QWidget*>()) {
-            if (!w->isVisible() || !w->objectName().startsWith(QLatin1String("wnd")))
+            if (!w->isVisible() || !w->objectName().startsWith(QLatin1String("wnd"))) {
                 continue;
+            }
             const QWidget* parent = w->parentWidget();
             EXPECT_TRUE(parent->rect().contains(w->geometry()))
                 << name.toStdString() << ": " << Describe(*w) << " at " << Describe(w->geometry())
@@ -129,8 +135,9 @@ protected:
         Settle();
         QWidget* top = DialogWidget();
         ASSERT_NE(top, nullptr);
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
             top->raise();
+        }
         QTest::qWait(50);
         Settle();
         const QPixmap shot = top->grab();

@@ -28,11 +28,13 @@ class TimingPage : public QtTest {
 protected:
     QTableView* ShowTiming() {
         QWidget* sheet = Find<QWidget>(ids::IDC_RULES_SHEET);
-        if (!sheet)
+        if (!sheet) {
             return nullptr;
+        }
         auto* bar = sheet->findChild<QTabBar*>();
-        if (!bar || bar->count() < 2)
+        if (!bar || bar->count() < 2) {
             return nullptr;
+        }
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kTimingPage).center());
         Settle();
         return GridView(ids::IDC_TIMING_GRID);
@@ -71,9 +73,11 @@ TEST_F(TimingPage, SpinArrowsAndTheWheelGoThroughTheSpinCheck) {
     CKtGridCtrl& grid = Grid(kTimingPage);
     // A net in no match set.
     int row = 0;
-    for (int r = 1; r <= grid.GetRowCount() && row == 0; ++r)
-        if (grid.GetItemString(r, pages::CTimingPage::kMatchSet).empty())
+    for (int r = 1; r <= grid.GetRowCount() && row == 0; ++r) {
+        if (grid.GetItemString(r, pages::CTimingPage::kMatchSet).empty()) {
             row = r;
+        }
+    }
     ASSERT_NE(row, 0);
     const std::string net = grid.GetItemString(row, pages::CTimingPage::kName);
     ClickCell(view, row, pages::CTimingPage::kName);

@@ -31,8 +31,9 @@ std::string ClassOnDisk(const std::string& dbPath, const std::string& net) {
     CZuzOroriDB db;
     EXPECT_EQ(db.Load(dbPath.c_str(), 1), 0) << db.GetLastErrorText();
     CZuzOroriDBNet record;
-    if (db.GetNetByPCBNetName(net, record) != 0)
+    if (db.GetNetByPCBNetName(net, record) != 0) {
         return "(no such net)";
+    }
     return record.GetNetClass();
 }
 
@@ -84,8 +85,9 @@ TEST_F(UserFlow, SelectTypeANewClassAnswerAndSave) {
     EXPECT_TRUE(ok->isEnabled());
     PressButton(1);
     EXPECT_EQ(DialogWidget(), nullptr) << "the dialog closed";
-    for (const std::string& net : nets)
+    for (const std::string& net : nets) {
         EXPECT_EQ(ClassOnDisk(m_dbPath, net), "FASTBUS") << net;
+    }
     EXPECT_EQ(ClassOnDisk(m_dbPath, untouched), untouchedClass);
     CNetClassDB classes;
     long error = 0;
@@ -123,13 +125,15 @@ TEST_F(UserFlow, HeadingClickSortsAndTheViewFollows) {
     ClickCell(view, 0, 2); // the Net Name heading
     const int rows = grid.GetRowCount();
     bool ordered = true;
-    for (int r = 2; r <= rows; ++r)
+    for (int r = 2; r <= rows; ++r) {
         ordered = ordered && CStringEx::CompareNumNoCase(grid.GetItemString(r - 1, 2).c_str(),
                                                          grid.GetItemString(r, 2).c_str()) <= 0;
+    }
     EXPECT_TRUE(ordered) << "rows sorted by net name";
-    for (int r : {1, rows / 2, rows})
+    for (int r : {1, rows / 2, rows}) {
         EXPECT_EQ(view->model()->index(r - 1, 1).data().toString().toStdString(),
                   grid.GetItemString(r, 2));
+    }
 }
 
 TEST_F(UserFlow, KeysMoveTheCurrentCellAndTypingOpensTheEditor) {
@@ -242,8 +246,9 @@ TEST_F(UserFlow, TheTopRowKeepsInStepBothWays) {
     for (int r = view->rowAt(0);
          r >= 0 && r < view->model()->rowCount() &&
          view->visualRect(view->model()->index(r, 1)).bottom() < view->viewport()->height();
-         ++r)
+         ++r) {
         ++shownWhole;
+    }
     EXPECT_GT(shownWhole, 1);
     EXPECT_EQ(grid.GetVisibleRowCount(), shownWhole);
 }
@@ -263,9 +268,11 @@ TEST_F(UserFlow, PinListsFollowMouseKeyboardAndTheLastFocusedList) {
     QTableView* view = GridView(kNetOrderGrid);
     CKtGridCtrl& grid = Grid(kNetOrderPage);
     int custom = 0;
-    for (int r = 1; r <= grid.GetRowCount() && !custom; ++r)
-        if (grid.GetItemString(r, 3) == "Custom" && grid.GetItemString(r, 4) == "Yes")
+    for (int r = 1; r <= grid.GetRowCount() && !custom; ++r) {
+        if (grid.GetItemString(r, 3) == "Custom" && grid.GetItemString(r, 4) == "Yes") {
             custom = r;
+        }
+    }
     ASSERT_GT(custom, 0) << "the demo has an ordered custom net";
     ClickCell(view, custom, 2);
     auto* force = Find<QTreeWidget>(1014);

@@ -25,20 +25,20 @@ TEST(CompareNumNoCase, OrdersNamesAsPeopleRead) {
         {"A1B2", "A1B10", -1},
         {"A10B1", "A9B2", 1},
         {"CLK", "clk0", -1},
-        {"D", "d", 0},          // letter case is ignored
-        {"NET", "net", 0},      //
-        {"abc", "ABD", -1},     //
-        {"NET2", "NET02", 0},   // numbers compare by value
-        {"NET002", "net2", 0},  //
-        {"A0", "A00", 0},       //
-        {"A0", "A", 1},         // a longer text after its prefix
-        {"", "A", -1},          //
-        {"", "", 0},            //
-        {"NET10", "NET10", 0},  //
-        {"NET_1", "NET1", 1},   // '_' sorts after digits, as in the character table
-        {"NET/1", "NET1", -1},  // '/' before them
-        {"NET:", "NET9", 1},    //
-        {"NET1a", "NET1", 1},   //
+        {"D", "d", 0},         // letter case is ignored
+        {"NET", "net", 0},     //
+        {"abc", "ABD", -1},    //
+        {"NET2", "NET02", 0},  // numbers compare by value
+        {"NET002", "net2", 0}, //
+        {"A0", "A00", 0},      //
+        {"A0", "A", 1},        // a longer text after its prefix
+        {"", "A", -1},         //
+        {"", "", 0},           //
+        {"NET10", "NET10", 0}, //
+        {"NET_1", "NET1", 1},  // '_' sorts after digits, as in the character table
+        {"NET/1", "NET1", -1}, // '/' before them
+        {"NET:", "NET9", 1},   //
+        {"NET1a", "NET1", 1},  //
         {"BUS123456789012345678901234567890", "BUS123456789012345678901234567891", -1},
         {"BUS99999999999999999999999", "BUS100000000000000000000000", -1}, // beyond 64 bits
         {"BUS0000000000000000000000000007", "BUS8", -1},

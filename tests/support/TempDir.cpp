@@ -25,7 +25,9 @@ TempDir::~TempDir() {
     fs::remove_all(m_path, ec);
 }
 
-std::string TempDir::File(const std::string& name) const { return m_path + "/" + name; }
+std::string TempDir::File(const std::string& name) const {
+    return m_path + "/" + name;
+}
 
 std::string TempDir::Write(const std::string& name, const std::string& contents) const {
     fs::path p = File(name);
@@ -42,8 +44,12 @@ std::string TempDir::Read(const std::string& name) const {
     return ss.str();
 }
 
-std::string SourceDir() { return NETPROPS_SOURCE_DIR; }
-std::string BinaryDir() { return NETPROPS_BINARY_DIR; }
+std::string SourceDir() {
+    return NETPROPS_SOURCE_DIR;
+}
+std::string BinaryDir() {
+    return NETPROPS_BINARY_DIR;
+}
 
 int RunCommand(const std::string& command, std::string* output) {
     FILE* pipe = ::popen(command.c_str(), "r");

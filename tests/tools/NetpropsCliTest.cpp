@@ -18,8 +18,9 @@ TEST(NetpropsCli, HelpAndVersionSucceed) {
     EXPECT_NE(out.find("netprops"), std::string::npos);
     // Every subcommand is listed with its one-line summary.
     for (const char* line :
-         {"\n  demo ", "\n  dialogs ", "\n  export ", "\n  import ", "\n  open ", "\n  script "})
+         {"\n  demo ", "\n  dialogs ", "\n  export ", "\n  import ", "\n  open ", "\n  script "}) {
         EXPECT_NE(out.find(line), std::string::npos) << line << out;
+    }
     out.clear();
     EXPECT_EQ(RunCommand(Tool() + " --version", &out), 0);
     EXPECT_NE(out.find("netprops 0."), std::string::npos);

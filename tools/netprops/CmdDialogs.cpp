@@ -15,9 +15,10 @@ const char* LanguageCode(platform::Language language) {
 }
 
 int List() {
-    for (const auto& t : DialogTemplates())
+    for (const auto& t : DialogTemplates()) {
         std::cout << t.id << '\t' << LanguageCode(t.language) << '\t' << t.cx << 'x' << t.cy << '\t'
                   << t.controls.size() << " controls\t" << t.source << '\t' << t.caption << '\n';
+    }
     return kExitOk;
 }
 
@@ -38,13 +39,16 @@ int Check(const std::vector<std::string>& files) {
         }
     }
     std::vector<const CDialogTemplate*> all;
-    for (const auto& t : parsed)
+    for (const auto& t : parsed) {
         all.push_back(&t);
+    }
     auto problems = CheckDialogTranslations(all);
-    for (const auto& problem : problems)
+    for (const auto& problem : problems) {
         std::cerr << problem << '\n';
-    if (!problems.empty())
+    }
+    if (!problems.empty()) {
         return kExitFailed;
+    }
     std::cout << parsed.size() << " templates, English and Japanese agree\n";
     return kExitOk;
 }

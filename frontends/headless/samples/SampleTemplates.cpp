@@ -15,8 +15,10 @@ namespace {
 // start-up rather than show half a dialog.
 const bool kSampleTemplatesAdded = [] {
     CDialogTemplateError error;
-    if (!AddDialogTemplates(netprops::embedded::kDialogs_TestDialog_dlg, "TestDialog.dlg", &error))
+    if (!AddDialogTemplates(netprops::embedded::kDialogs_TestDialog_dlg, "TestDialog.dlg",
+                            &error)) {
         throw std::runtime_error("dialog template " + error.ToString());
+    }
     return true;
 }();
 

@@ -6,8 +6,9 @@
 
 namespace {
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size())
+    if (text.size() < prefix.size()) {
         return false;
+    }
     return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
         return std::tolower(static_cast<unsigned char>(a)) ==
                std::tolower(static_cast<unsigned char>(b));
@@ -22,8 +23,9 @@ int CKtGridComboList::AddString(const std::string& text) {
 
 int CKtGridComboList::FindString(const std::string& prefix, int start) const {
     for (int i = std::max(start, 0); i < GetCount(); ++i) {
-        if (StartsWithNoCase(m_items[static_cast<size_t>(i)], prefix))
+        if (StartsWithNoCase(m_items[static_cast<size_t>(i)], prefix)) {
             return i;
+        }
     }
     return -1;
 }
@@ -31,15 +33,17 @@ int CKtGridComboList::FindString(const std::string& prefix, int start) const {
 int CKtGridComboList::FindStringExact(const std::string& text, int start) const {
     for (int i = std::max(start, 0); i < GetCount(); ++i) {
         const std::string& item = m_items[static_cast<size_t>(i)];
-        if (item.size() == text.size() && StartsWithNoCase(item, text))
+        if (item.size() == text.size() && StartsWithNoCase(item, text)) {
             return i;
+        }
     }
     return -1;
 }
 
 const std::string& CKtGridComboList::GetText(int index) const {
     static const std::string empty;
-    if (index < 0 || index >= GetCount())
+    if (index < 0 || index >= GetCount()) {
         return empty;
+    }
     return m_items[static_cast<size_t>(index)];
 }

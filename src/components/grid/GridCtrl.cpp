@@ -27,8 +27,9 @@ CKtGridCtrl::~CKtGridCtrl() {
 }
 
 bool CKtGridCtrl::Create(UINT nID, CWnd* pParent, int /*border*/) {
-    if (!CreateChild(nID, pParent))
+    if (!CreateChild(nID, pParent)) {
         return false;
+    }
     OnSize(GetWindowRect().Width(), GetWindowRect().Height());
     return true;
 }
@@ -36,8 +37,9 @@ bool CKtGridCtrl::Create(UINT nID, CWnd* pParent, int /*border*/) {
 // --- Views and locks ---------------------------------------------------------
 
 void CKtGridCtrl::AddGridView(IGridView* view) {
-    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end()) {
         m_views.push_back(view);
+    }
 }
 
 void CKtGridCtrl::RemoveGridView(IGridView* view) {
@@ -48,8 +50,9 @@ void CKtGridCtrl::TellViews(const std::function<void(IGridView&)>& notice) {
     // A view may remove itself while being told.
     const auto views = m_views;
     for (IGridView* view : views) {
-        if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+        if (std::find(m_views.begin(), m_views.end(), view) != m_views.end()) {
             notice(*view);
+        }
     }
 }
 
@@ -58,8 +61,9 @@ void CKtGridCtrl::NotifyCells(int row1, int col1, int row2, int col2) {
 }
 
 void CKtGridCtrl::EndSuppression() {
-    if (Suppressed() || !m_missedChanges)
+    if (Suppressed() || !m_missedChanges) {
         return;
+    }
     m_missedChanges = false;
     Notify([&](IGridView& v) { v.OnGridReset(*this); });
 }
@@ -89,8 +93,9 @@ void CKtGridCtrl::RedrawRowCol(int row, int col) {
 // --- Columns and layout ------------------------------------------------------
 
 void CKtGridCtrl::InsertColumns(int count, unsigned firstStringId) {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         AddColumn(platform::LoadString(firstStringId + static_cast<unsigned>(i)));
+    }
 }
 
 int CKtGridCtrl::AddColumn(const std::string& heading, int widthPixels) {
@@ -99,8 +104,9 @@ int CKtGridCtrl::AddColumn(const std::string& heading, int widthPixels) {
     column.widthPixels = widthPixels;
     // The rows take the epoch's selection before the new, unselected cell
     // joins them.
-    for (Row& r : m_rows)
+    for (Row& r : m_rows) {
         SyncSelection(r);
+    }
     m_columns.push_back(column);
     m_cellColumns.emplace_back(m_slotCount, CKtGridCell{{}, column.format, false});
     const int col = GetColCount();
@@ -109,53 +115,61 @@ int CKtGridCtrl::AddColumn(const std::string& heading, int widthPixels) {
 }
 
 void CKtGridCtrl::DeleteColumnsFrom(int first) {
-    if (first < 1 || first > GetColCount())
+    if (first < 1 || first > GetColCount()) {
         return;
+    }
     CloseEditor();
     ClearSelection();
     m_columns.resize(static_cast<size_t>(first - 1));
     m_cellColumns.resize(static_cast<size_t>(first - 1));
     std::erase_if(m_covers, [first](const CKtGridCover& c) { return c.col2 >= first; });
     m_coverIndexStale = true;
-    if (m_currentCol >= first)
+    if (m_currentCol >= first) {
         m_currentRow = m_currentCol = 0;
-    if (m_leftCol >= first)
+    }
+    if (m_leftCol >= first) {
         m_leftCol = 1;
+    }
     Notify([&](IGridView& v) { v.OnGridReset(*this); });
 }
 
 void CKtGridCtrl::SetColumnHeading(int col, const std::string& heading) {
-    if (col < 1 || col > GetColCount())
+    if (col < 1 || col > GetColCount()) {
         return;
+    }
     m_columns[static_cast<size_t>(col - 1)].heading = heading;
     NotifyCells(0, col, 0, col);
 }
 
 void CKtGridCtrl::SetColumnWidth(int col, int widthPixels) {
-    if (col < 1 || col > GetColCount())
+    if (col < 1 || col > GetColCount()) {
         return;
+    }
     m_columns[static_cast<size_t>(col - 1)].widthPixels = std::max(0, widthPixels);
     Notify([&](IGridView& v) { v.OnLayoutChanged(*this); });
 }
 
 void CKtGridCtrl::SetAllColumnWidthPercentages(const std::vector<int>& percents, int /*redraw*/) {
     const size_t n = std::min(percents.size(), m_columns.size());
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
         m_columns[i].widthPercent = std::clamp(percents[i], 0, 100);
+    }
     Notify([&](IGridView& v) { v.OnLayoutChanged(*this); });
 }
 
 void CKtGridCtrl::UserSetColumnWidthPercentages(const std::vector<int>& percents) {
     const size_t n = std::min(percents.size(), m_columns.size());
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
         m_columns[i].widthPercent = std::clamp(percents[i], 1, 100);
+    }
     m_userColumnWidths = n > 0;
 }
 
 std::vector<int> CKtGridCtrl::GetColumnWidthPercentages() const {
     std::vector<int> percents;
-    for (const CKtGridColumn& column : m_columns)
+    for (const CKtGridColumn& column : m_columns) {
         percents.push_back(column.widthPercent);
+    }
     return percents;
 }
 
@@ -195,18 +209,22 @@ std::uint64_t CellKey(int row, int col) {
 
 void CKtGridCtrl::IndexCover(std::uint32_t index) const {
     const CKtGridCover& c = m_covers[index];
-    for (int r = c.row1; r <= c.row2; ++r)
-        for (int col = c.col1; col <= c.col2; ++col)
+    for (int r = c.row1; r <= c.row2; ++r) {
+        for (int col = c.col1; col <= c.col2; ++col) {
             m_coverIndex[CellKey(r, col)] = index;
+        }
+    }
 }
 
 const CKtGridCover* CKtGridCtrl::FindCover(int row, int col) const {
-    if (m_covers.empty())
+    if (m_covers.empty()) {
         return nullptr;
+    }
     if (m_coverIndexStale) {
         m_coverIndex.clear();
-        for (std::uint32_t i = 0; i < m_covers.size(); ++i)
+        for (std::uint32_t i = 0; i < m_covers.size(); ++i) {
             IndexCover(i);
+        }
         m_coverIndexStale = false;
     }
     const auto it = m_coverIndex.find(CellKey(row, col));
@@ -214,25 +232,32 @@ const CKtGridCover* CKtGridCtrl::FindCover(int row, int col) const {
 }
 
 bool CKtGridCtrl::SetCoveredCellsRowCol(int row1, int col1, int row2, int col2) {
-    if (row1 > row2)
+    if (row1 > row2) {
         std::swap(row1, row2);
-    if (col1 > col2)
+    }
+    if (col1 > col2) {
         std::swap(col1, col2);
-    if (!ValidCell(row1, col1) || !ValidCell(row2, col2))
+    }
+    if (!ValidCell(row1, col1) || !ValidCell(row2, col2)) {
         return false;
+    }
     const CKtGridCover cover{row1, col1, row2, col2};
     if (row1 == row2 && col1 == col2) {
         std::erase_if(m_covers,
                       [&](const CKtGridCover& c) { return c.row1 == row1 && c.col1 == col1; });
         m_coverIndexStale = true;
     } else {
-        for (int r = row1; r <= row2; ++r)
-            for (int c = col1; c <= col2; ++c)
-                if (FindCover(r, c))
+        for (int r = row1; r <= row2; ++r) {
+            for (int c = col1; c <= col2; ++c) {
+                if (FindCover(r, c)) {
                     return false;
+                }
+            }
+        }
         m_covers.push_back(cover);
-        if (!m_coverIndexStale)
+        if (!m_coverIndexStale) {
             IndexCover(static_cast<std::uint32_t>(m_covers.size() - 1));
+        }
     }
     Notify([&](IGridView& v) { v.OnLayoutChanged(*this); });
     return true;
@@ -282,20 +307,25 @@ void CKtGridCtrl::ShiftForDelete(int first, int last) {
 
 void CKtGridCtrl::ForCells(int row, int col,
                            const std::function<void(CKtGridCellFormat&)>& change) {
-    if (col != -1 && (col < 1 || col > GetColCount()))
+    if (col != -1 && (col < 1 || col > GetColCount())) {
         return;
-    if (row != -1 && (row < 1 || row > GetRowCount()))
+    }
+    if (row != -1 && (row < 1 || row > GetRowCount())) {
         return;
+    }
     const int c1 = col == -1 ? 1 : col, c2 = col == -1 ? GetColCount() : col;
     const int r1 = row == -1 ? 1 : row, r2 = row == -1 ? GetRowCount() : row;
     for (int c = c1; c <= c2; ++c) {
-        if (row == -1)
+        if (row == -1) {
             change(m_columns[static_cast<size_t>(c - 1)].format);
-        for (int r = r1; r <= r2; ++r)
+        }
+        for (int r = r1; r <= r2; ++r) {
             change(CellAt(RowAt(r), c).format);
+        }
     }
-    if (r1 <= r2 && c1 <= c2)
+    if (r1 <= r2 && c1 <= c2) {
         NotifyCells(r1, c1, r2, c2);
+    }
 }
 
 void CKtGridCtrl::ItemEditReadOnly(int row, int col, int on) {
@@ -304,10 +334,11 @@ void CKtGridCtrl::ItemEditReadOnly(int row, int col, int on) {
 
 void CKtGridCtrl::ItemEditStaticControl(int row, int col, int on) {
     ForCells(row, col, [on](CKtGridCellFormat& f) {
-        if (on)
+        if (on) {
             f.kind = GridCellKind::Static;
-        else if (f.kind == GridCellKind::Static)
+        } else if (f.kind == GridCellKind::Static) {
             f.kind = GridCellKind::Edit;
+        }
     });
 }
 
@@ -370,30 +401,35 @@ CKtGridCtrl::Row CKtGridCtrl::NewRow() {
         return r;
     }
     r.slot = m_slotCount++;
-    for (size_t c = 0; c < m_columns.size(); ++c)
+    for (size_t c = 0; c < m_columns.size(); ++c) {
         m_cellColumns[c].push_back(CKtGridCell{{}, m_columns[c].format, false});
+    }
     return r;
 }
 
 void CKtGridCtrl::ReleaseSlot(uint32_t slot) {
-    for (size_t c = 0; c < m_columns.size(); ++c)
+    for (size_t c = 0; c < m_columns.size(); ++c) {
         m_cellColumns[c][slot] = CKtGridCell{{}, m_columns[c].format, false};
+    }
     m_freeSlots.push_back(slot);
 }
 
 void CKtGridCtrl::EnsureRows(int count) {
     const int first = GetRowCount() + 1;
-    if (count < first)
+    if (count < first) {
         return;
+    }
     // Grow geometrically: filling row after row must not copy the grid each time.
     if (static_cast<size_t>(count) > m_rows.capacity()) {
         const size_t capacity = std::max(static_cast<size_t>(count), m_rows.capacity() * 2);
         m_rows.reserve(capacity);
-        for (auto& cells : m_cellColumns)
+        for (auto& cells : m_cellColumns) {
             cells.reserve(capacity);
+        }
     }
-    while (GetRowCount() < count)
+    while (GetRowCount() < count) {
         m_rows.push_back(NewRow());
+    }
     ++m_rowsGeneration;
     Notify([&](IGridView& v) { v.OnRowsInserted(*this, first, count - first + 1); });
 }
@@ -406,12 +442,15 @@ int CKtGridCtrl::AddRow(int row) {
     m_rows.insert(m_rows.begin() + (row - 1), NewRow());
     ++m_rowsGeneration;
     ShiftForInsert(row);
-    if (m_currentRow >= row)
+    if (m_currentRow >= row) {
         ++m_currentRow;
-    if (m_anchorRow >= row)
+    }
+    if (m_anchorRow >= row) {
         ++m_anchorRow;
-    if (m_editor.open && m_editor.row >= row)
+    }
+    if (m_editor.open && m_editor.row >= row) {
         ++m_editor.row;
+    }
     Notify([&](IGridView& v) { v.OnRowsInserted(*this, row, 1); });
     return row;
 }
@@ -421,13 +460,16 @@ int CKtGridCtrl::DeleteRows(int first, int last) {
         first = 1;
         last = GetRowCount();
     }
-    if (last == -1 || last > GetRowCount())
+    if (last == -1 || last > GetRowCount()) {
         last = GetRowCount();
+    }
     first = std::max(first, 1);
-    if (first > last)
+    if (first > last) {
         return 0;
-    if (m_editor.open && m_editor.row >= first && m_editor.row <= last)
+    }
+    if (m_editor.open && m_editor.row >= first && m_editor.row <= last) {
         CloseEditor();
+    }
     // The rows leave the grid first, so that a delete-user-data callback that
     // looks at the grid sees it without them.
     std::vector<Row> removed(std::make_move_iterator(m_rows.begin() + (first - 1)),
@@ -436,103 +478,121 @@ int CKtGridCtrl::DeleteRows(int first, int last) {
     ++m_rowsGeneration;
     const int n = last - first + 1;
     for (const Row& r : removed) {
-        if (SelectedCellsOf(r) > 0)
+        if (SelectedCellsOf(r) > 0) {
             --m_selectedRowCount;
+        }
     }
     if (m_rows.empty()) {
         // An emptied grid starts its slots afresh, so a refill lies in order.
-        for (auto& cells : m_cellColumns)
+        for (auto& cells : m_cellColumns) {
             cells.clear();
+        }
         m_freeSlots.clear();
         m_slotCount = 0;
     } else {
-        for (const Row& r : removed)
+        for (const Row& r : removed) {
             ReleaseSlot(r.slot);
+        }
     }
     ShiftForDelete(first, last);
     auto shift = [&](int& row) {
-        if (row > last)
+        if (row > last) {
             row -= n;
-        else if (row >= first)
+        } else if (row >= first) {
             row = 0;
+        }
     };
     const int oldCurrent = m_currentRow;
     shift(m_currentRow);
-    if (m_currentRow == 0)
+    if (m_currentRow == 0) {
         m_currentCol = 0;
+    }
     shift(m_anchorRow);
-    if (m_editor.open)
+    if (m_editor.open) {
         shift(m_editor.row);
+    }
     ClampTopRow();
     Notify([&](IGridView& v) { v.OnRowsRemoved(*this, first, n); });
-    if (oldCurrent != m_currentRow)
+    if (oldCurrent != m_currentRow) {
         Notify([&](IGridView& v) { v.OnCurrentCellChanged(*this); });
+    }
     if (m_deleteUserData) {
         for (int i = 0; i < n; ++i) {
-            if (void* data = removed[static_cast<size_t>(i)].userData)
+            if (void* data = removed[static_cast<size_t>(i)].userData) {
                 m_deleteUserData(*this, first + i, data);
+            }
         }
     }
     return n;
 }
 
 int CKtGridCtrl::SetItem(const std::string& text, int row, int col) {
-    if (col < 1 || col > GetColCount() || row < -1)
+    if (col < 1 || col > GetColCount() || row < -1) {
         return -1;
+    }
     if (row == 0) {
         SetColumnHeading(col, text);
         return 0;
     }
-    if (row == -1)
+    if (row == -1) {
         row = GetRowCount() + 1;
-    if (row > GetRowCount())
+    }
+    if (row > GetRowCount()) {
         EnsureRows(row);
+    }
     CellAt(RowAt(row), col).text = text;
     NotifyCells(row, col, row, col);
     return row;
 }
 
 const CKtGridCell* CKtGridCtrl::GetItem(int row, int col) const {
-    if (!ValidCell(row, col))
+    if (!ValidCell(row, col)) {
         return nullptr;
+    }
     const Row& r = RowAt(row);
     SyncSelection(r);
     return &CellAt(r, col);
 }
 
 const std::string& CKtGridCtrl::GetItemString(int row, int col) const {
-    if (row == 0 && col >= 1 && col <= GetColCount())
+    if (row == 0 && col >= 1 && col <= GetColCount()) {
         return m_columns[static_cast<size_t>(col - 1)].heading;
+    }
     const CKtGridCell* cell = GetItem(row, col);
     return cell ? cell->text : kEmpty;
 }
 
 std::string CKtGridCtrl::GetItemEditString(int row, int col) const {
-    if (m_editor.open && m_editor.row == row && m_editor.col == col)
+    if (m_editor.open && m_editor.row == row && m_editor.col == col) {
         return m_editor.text;
+    }
     return {};
 }
 
 bool CKtGridCtrl::SetItemUserData(int row, void* data) {
-    if (row < 1 || row > GetRowCount())
+    if (row < 1 || row > GetRowCount()) {
         return false;
+    }
     RowAt(row).userData = data;
     ++m_rowsGeneration;
     return true;
 }
 
 void* CKtGridCtrl::GetItemUserData(int row) const {
-    if (row < 1 || row > GetRowCount())
+    if (row < 1 || row > GetRowCount()) {
         return nullptr;
+    }
     return RowAt(row).userData;
 }
 
 void CKtGridCtrl::PrefetchRowCells(int row) const {
-    if (row < 1 || row > GetRowCount())
+    if (row < 1 || row > GetRowCount()) {
         return;
+    }
     const uint32_t slot = RowAt(row).slot;
-    for (const auto& cells : m_cellColumns)
+    for (const auto& cells : m_cellColumns) {
         __builtin_prefetch(&cells[slot], 1);
+    }
 }
 
 void CKtGridCtrl::IgnoreValidation(int on) {

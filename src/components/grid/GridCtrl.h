@@ -412,8 +412,9 @@ private:
     // Cheap when nobody would hear: filling a large grid with no view, or
     // with views held off, builds no notice at all.
     template <class Notice> void Notify(Notice&& notice) {
-        if (m_views.empty())
+        if (m_views.empty()) {
             return;
+        }
         if (Suppressed()) {
             m_missedChanges = true;
             return;

@@ -57,16 +57,18 @@ bool CKtGridCtrl::GetEditCell(int& row, int& col) const {
 }
 
 bool CKtGridCtrl::SetItemEditString(const std::string& text) {
-    if (!m_editor.open)
+    if (!m_editor.open) {
         return false;
+    }
     m_editor.text = text;
     Notify([&](IGridView& v) { v.OnEditorChanged(*this); });
     return true;
 }
 
 void CKtGridCtrl::CloseEditor() {
-    if (!m_editor.open)
+    if (!m_editor.open) {
         return;
+    }
     m_editor = Editor{};
     Notify([&](IGridView& v) { v.OnEditorChanged(*this); });
 }
@@ -74,8 +76,9 @@ void CKtGridCtrl::CloseEditor() {
 // An editor open on another cell is committed before the user acts elsewhere;
 // false when it stays open (refused, or validation suspended).
 bool CKtGridCtrl::CommitEditorElsewhere(int row, int col) {
-    if (!m_editor.open || (m_editor.row == row && m_editor.col == col))
+    if (!m_editor.open || (m_editor.row == row && m_editor.col == col)) {
         return true;
+    }
     if (m_editor.listOpen) {
         CloseEditor(); // an open list closes without a choice
         return true;
@@ -84,21 +87,26 @@ bool CKtGridCtrl::CommitEditorElsewhere(int row, int col) {
 }
 
 bool CKtGridCtrl::UserBeginEdit(int row, int col) {
-    if (!ValidCell(row, col))
+    if (!ValidCell(row, col)) {
         return false;
+    }
     GetCoveringCell(row, col);
     const CKtGridCellFormat& format = GetCellFormat(row, col);
     if (!IsCellEditable(row, col) || (format.kind == GridCellKind::Combo && !format.comboTyping)) {
-        if (m_editRefused)
+        if (m_editRefused) {
             m_editRefused(*this, row, col);
+        }
         return false;
     }
-    if (!TakeFocus())
+    if (!TakeFocus()) {
         return false;
-    if (m_editor.open && m_editor.row == row && m_editor.col == col && !m_editor.listOpen)
+    }
+    if (m_editor.open && m_editor.row == row && m_editor.col == col && !m_editor.listOpen) {
         return true;
-    if (!CommitEditorElsewhere(row, col) || !ValidCell(row, col))
+    }
+    if (!CommitEditorElsewhere(row, col) || !ValidCell(row, col)) {
         return false;
+    }
     SetCurrentCell(row, col);
     m_editor = Editor{};
     m_editor.open = true;
@@ -110,25 +118,29 @@ bool CKtGridCtrl::UserBeginEdit(int row, int col) {
 }
 
 bool CKtGridCtrl::UserTypeText(const std::string& text) {
-    if (!m_editor.open || m_editor.listOpen)
+    if (!m_editor.open || m_editor.listOpen) {
         return false;
+    }
     return SetItemEditString(text);
 }
 
 GridCommitResult CKtGridCtrl::UserCommitEdit() {
-    if (!m_editor.open || m_editor.listOpen || m_ignoreValidation || m_inValidation)
+    if (!m_editor.open || m_editor.listOpen || m_ignoreValidation || m_inValidation) {
         return GridCommitResult::Ignored;
+    }
     std::string text = m_editor.text;
     int accepted = 1;
     if (m_validate) {
         CFlagScope guard(m_inValidation);
         accepted = m_validate(*this, m_editor.row, m_editor.col, text);
     }
-    if (!accepted)
+    if (!accepted) {
         return GridCommitResult::Refused;
+    }
     // The validation may have moved the edited row (a sort) or removed it.
-    if (!m_editor.open)
+    if (!m_editor.open) {
         return GridCommitResult::Accepted;
+    }
     const int row = m_editor.row, col = m_editor.col;
     CloseEditor();
     if (ValidCell(row, col)) {
@@ -143,11 +155,13 @@ void CKtGridCtrl::UserCancelEdit() {
 }
 
 int CKtGridCtrl::UserSpin(int delta) {
-    if (!m_editor.open || m_editor.listOpen)
+    if (!m_editor.open || m_editor.listOpen) {
         return 0;
+    }
     const CKtGridCellFormat& format = GetCellFormat(m_editor.row, m_editor.col);
-    if (format.kind != GridCellKind::Spin)
+    if (format.kind != GridCellKind::Spin) {
         return 0;
+    }
     std::string text = std::to_string(LeadingInteger(m_editor.text) + delta);
     int accepted = 1;
     if (format.spinCheck > 0) {
@@ -160,16 +174,20 @@ int CKtGridCtrl::UserSpin(int delta) {
 }
 
 bool CKtGridCtrl::UserOpenComboList(int row, int col) {
-    if (!ValidCell(row, col))
+    if (!ValidCell(row, col)) {
         return false;
+    }
     GetCoveringCell(row, col);
-    if (!IsCellEditable(row, col) || GetCellFormat(row, col).kind != GridCellKind::Combo)
+    if (!IsCellEditable(row, col) || GetCellFormat(row, col).kind != GridCellKind::Combo) {
         return false;
-    if (!TakeFocus())
+    }
+    if (!TakeFocus()) {
         return false;
+    }
     if (m_editor.open && !(m_editor.row == row && m_editor.col == col)) {
-        if (!CommitEditorElsewhere(row, col) || !ValidCell(row, col))
+        if (!CommitEditorElsewhere(row, col) || !ValidCell(row, col)) {
             return false;
+        }
     }
     SetCurrentCell(row, col);
     const std::string text = m_editor.open ? m_editor.text : std::string(GetItemString(row, col));
@@ -183,8 +201,9 @@ bool CKtGridCtrl::UserOpenComboList(int row, int col) {
         GridComboFillFunc filler = m_comboFills[static_cast<size_t>(fill - 1)];
         CKtGridComboList list;
         filler(*this, row, col, list);
-        if (!m_editor.open) // the fill function closed it
+        if (!m_editor.open) { // the fill function closed it
             return false;
+        }
         m_editor.list = std::move(list);
     }
     m_editor.listOpen = true;
@@ -193,14 +212,16 @@ bool CKtGridCtrl::UserOpenComboList(int row, int col) {
 }
 
 bool CKtGridCtrl::UserChooseComboItem(int index) {
-    if (!IsComboListOpen() || index < 0 || index >= m_editor.list.GetCount())
+    if (!IsComboListOpen() || index < 0 || index >= m_editor.list.GetCount()) {
         return false;
+    }
     const std::string text = m_editor.list.GetText(index);
     const int row = m_editor.row, col = m_editor.col;
     CloseEditor();
     int accepted = 1;
-    if (m_comboSelection)
+    if (m_comboSelection) {
         accepted = m_comboSelection(*this, row, col, index, text);
+    }
     if (accepted && ValidCell(row, col)) {
         CellAt(RowAt(row), col).text = text;
         NotifyCells(row, col, row, col);
@@ -218,20 +239,23 @@ void CKtGridCtrl::UserSelectRows(int row1, int row2, UINT keyFlags) {
         SelectRowRange(row2, row2);
         m_anchorRow = row2;
     } else if (row1 != row2) { // a drag
-        if (!ctrl)
+        if (!ctrl) {
             ClearSelection();
+        }
         SelectRowRange(row1, row2);
         m_anchorRow = row1;
     } else if (shift) {
         const int anchor = m_anchorRow >= 1 && m_anchorRow <= GetRowCount() ? m_anchorRow : row2;
-        if (!ctrl)
+        if (!ctrl) {
             ClearSelection();
+        }
         SelectRowRange(anchor, row2);
         m_anchorRow = anchor;
     } else if (ctrl) {
         const bool on = SelectedCellsOf(RowAt(row2)) == 0;
-        for (int col = 1; col <= GetColCount(); ++col)
+        for (int col = 1; col <= GetColCount(); ++col) {
             SetCellSelected(RowAt(row2), col, on);
+        }
         m_anchorRow = row2;
     } else {
         ClearSelection();
@@ -249,14 +273,16 @@ bool CKtGridCtrl::UserDrag(int row1, int col1, int row2, int col2, UINT keyFlags
     auto inGrid = [&](int row, int col) {
         return row >= 0 && row <= GetRowCount() && col >= 1 && col <= GetColCount();
     };
-    if (!inGrid(row1, col1) || !inGrid(row2, col2) || (row1 == 0) != (row2 == 0))
+    if (!inGrid(row1, col1) || !inGrid(row2, col2) || (row1 == 0) != (row2 == 0)) {
         return false;
+    }
     if (row1 > 0) {
         GetCoveringCell(row1, col1);
         GetCoveringCell(row2, col2);
     }
-    if (!TakeFocus())
+    if (!TakeFocus()) {
         return false;
+    }
     const CPoint pt = CellPoint(row1, col1);
     // A right or middle click (whatever keys come with it) is no left click:
     // the hit callback hears of it, and nothing else changes: no selection,
@@ -264,30 +290,38 @@ bool CKtGridCtrl::UserDrag(int row1, int col1, int row2, int col2, UINT keyFlags
     // A front end opens its context menu after it.
     if ((keyFlags & (MK_RBUTTON | MK_MBUTTON)) != 0) {
         UINT hit = row1 == 0 ? GRID_HIT_HEADER : GRID_HIT_CELL;
-        if (row1 != row2 || col1 != col2)
+        if (row1 != row2 || col1 != col2) {
             hit |= GRID_HIT_DRAG;
-        if (m_lButtonHit)
+        }
+        if (m_lButtonHit) {
             m_lButtonHit(*this, row1, col1, row2, col2, pt, keyFlags, hit);
+        }
         return true;
     }
-    if (m_lButtonDown && !m_lButtonDown(*this, row1, col1, keyFlags, pt))
+    if (m_lButtonDown && !m_lButtonDown(*this, row1, col1, keyFlags, pt)) {
         return false;
+    }
     // Pressing elsewhere takes the focus from an open editor, which commits it.
-    if (!CommitEditorElsewhere(row2, col2) || !inGrid(row1, col1) || !inGrid(row2, col2))
+    if (!CommitEditorElsewhere(row2, col2) || !inGrid(row1, col1) || !inGrid(row2, col2)) {
         return false;
+    }
     UINT hit = row1 == 0 ? GRID_HIT_HEADER : GRID_HIT_CELL;
-    if (row1 != row2 || col1 != col2)
+    if (row1 != row2 || col1 != col2) {
         hit |= GRID_HIT_DRAG;
-    if (m_lButtonHit && !m_lButtonHit(*this, row1, col1, row2, col2, pt, keyFlags, hit))
+    }
+    if (m_lButtonHit && !m_lButtonHit(*this, row1, col1, row2, col2, pt, keyFlags, hit)) {
         return false;
-    if (!inGrid(row1, col1) || !inGrid(row2, col2))
+    }
+    if (!inGrid(row1, col1) || !inGrid(row2, col2)) {
         return false;
+    }
     if (row2 > 0) {
         UserSelectRows(row1, row2, keyFlags);
         SetCurrentCell(row2, col2);
     }
-    if (m_lButtonClicked)
+    if (m_lButtonClicked) {
         return m_lButtonClicked(*this, row2, col2, keyFlags, CellPoint(row2, col2)) != 0;
+    }
     return true;
 }
 
@@ -315,8 +349,9 @@ bool CKtGridCtrl::MoveTarget(UINT vk, int& row, int& col) const {
     }
     if (jump != 0) {
         int tr = jump, tc = col;
-        if (!ValidCell(tr, tc))
+        if (!ValidCell(tr, tc)) {
             return false;
+        }
         // Landing where it started still counts: the row becomes the
         // selection, as Home on the first row does in any table.
         GetCoveringCell(tr, tc);
@@ -352,8 +387,9 @@ bool CKtGridCtrl::MoveTarget(UINT vk, int& row, int& col) const {
         default:
             return false;
         }
-        if (!ValidCell(r, c))
+        if (!ValidCell(r, c)) {
             return false;
+        }
         int tr = r, tc = c;
         GetCoveringCell(tr, tc);
         if (tr != startRow || tc != startCol) {
@@ -366,8 +402,9 @@ bool CKtGridCtrl::MoveTarget(UINT vk, int& row, int& col) const {
 }
 
 bool CKtGridCtrl::CommitEditorForKey() {
-    if (!m_editor.open)
+    if (!m_editor.open) {
         return true;
+    }
     if (m_editor.listOpen) {
         CloseEditor();
         return true;
@@ -398,28 +435,35 @@ bool CKtGridCtrl::UserKey(UINT virtualKey, UINT keyFlags) {
     default:
         return false;
     }
-    if (!TakeFocus())
+    if (!TakeFocus()) {
         return false;
-    if (!CommitEditorForKey())
+    }
+    if (!CommitEditorForKey()) {
         return false;
+    }
     int row = 0, col = 0;
-    if (!GetCurrentCell(row, col))
+    if (!GetCurrentCell(row, col)) {
         return false;
+    }
     const int fromRow = row;
     if (m_navigate && m_navigationEnabled) {
         const int verdict = m_navigate(*this, virtualKey, row, col);
-        if (verdict == 0)
+        if (verdict == 0) {
             return false;
-        if (verdict == GRID_NAVIGATION_DONE)
+        }
+        if (verdict == GRID_NAVIGATION_DONE) {
             return true;
+        }
     }
-    if (!ValidCell(row, col) || !MoveTarget(virtualKey, row, col))
+    if (!ValidCell(row, col) || !MoveTarget(virtualKey, row, col)) {
         return false;
+    }
     // A selection made since by the program (a find) starts the range at
     // the row the key left.
     if (extends &&
-        (m_anchorRow < 1 || m_anchorRow > GetRowCount() || !IsItemSelected(m_anchorRow, -1)))
+        (m_anchorRow < 1 || m_anchorRow > GetRowCount() || !IsItemSelected(m_anchorRow, -1))) {
         m_anchorRow = fromRow;
+    }
     ClearSelection();
     if (extends) {
         SelectRowRange(m_anchorRow, row);
@@ -429,50 +473,59 @@ bool CKtGridCtrl::UserKey(UINT virtualKey, UINT keyFlags) {
     }
     Notify([&](IGridView& v) { v.OnSelectionChanged(*this); });
     SetCurrentCell(row, col);
-    if (row < m_topRow)
+    if (row < m_topRow) {
         ScrollByUser(row);
-    else if (row >= m_topRow + m_visibleRows)
+    } else if (row >= m_topRow + m_visibleRows) {
         ScrollByUser(row - m_visibleRows + 1);
+    }
     // The callback may have removed rows or moved the cell: it reads the grid.
-    if (m_keyDone && GetCurrentCell(row, col))
+    if (m_keyDone && GetCurrentCell(row, col)) {
         m_keyDone(*this, virtualKey, row, col);
+    }
     return true;
 }
 
 bool CKtGridCtrl::UserSelectAll() {
-    if (m_singleSelect || GetRowCount() == 0 || !TakeFocus() || !CommitEditorForKey())
+    if (m_singleSelect || GetRowCount() == 0 || !TakeFocus() || !CommitEditorForKey()) {
         return false;
+    }
     SelectAllItems(1);
     int row = 0, col = 0;
     GetCurrentCell(row, col);
-    if (m_keyDone)
+    if (m_keyDone) {
         m_keyDone(*this, 'A', row, col);
+    }
     return true;
 }
 
 bool CKtGridCtrl::UserSelectMatchingRows(int row, int col) {
     if (m_singleSelect || !ValidCell(row, col) || !TakeFocus() || !CommitEditorForKey() ||
-        !ValidCell(row, col))
+        !ValidCell(row, col)) {
         return false;
+    }
     const std::string text = GetItemString(row, col);
     ClearSelection();
     for (int r = 1; r <= GetRowCount(); ++r) {
-        if (GetItemString(r, col) == text)
+        if (GetItemString(r, col) == text) {
             SelectRowRange(r, r);
+        }
     }
     m_anchorRow = row;
     Notify([&](IGridView& v) { v.OnSelectionChanged(*this); });
     SetCurrentCell(row, col);
-    if (m_keyDone)
+    if (m_keyDone) {
         m_keyDone(*this, 'K', row, col);
+    }
     return true;
 }
 
 void CKtGridCtrl::OnKillFocus(CWnd* pNewWnd) {
-    if (m_editor.listOpen)
+    if (m_editor.listOpen) {
         CloseEditor();
-    else if (m_editor.open)
+    } else if (m_editor.open) {
         UserCommitEdit();
-    if (m_killFocus)
+    }
+    if (m_killFocus) {
         m_killFocus(*this, pNewWnd);
+    }
 }

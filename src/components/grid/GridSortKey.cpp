@@ -40,18 +40,21 @@ constexpr NumNoCaseCodes MakeNumNoCaseCodes() {
     NumNoCaseCodes codes;
     unsigned next = kLowest;
     for (unsigned c = 1; c < 256; ++c) {
-        if (c >= 'A' && c <= 'Z')
+        if (c >= 'A' && c <= 'Z') {
             continue; // takes the code of its lower-case letter below
+        }
         if (c >= '0' && c <= '9') {
-            if (c == '0')
+            if (c == '0') {
                 codes.number = static_cast<unsigned char>(next++);
+            }
             codes.ofChar[c] = codes.number;
             continue;
         }
         codes.ofChar[c] = static_cast<unsigned char>(next++);
     }
-    for (unsigned c = 'A'; c <= 'Z'; ++c)
+    for (unsigned c = 'A'; c <= 'Z'; ++c) {
         codes.ofChar[c] = codes.ofChar[c - 'A' + 'a'];
+    }
     return codes;
 }
 
@@ -82,11 +85,13 @@ unsigned char* PutNumber(unsigned char* out, const unsigned char* digits, size_t
         out += 5;
     }
     size_t i = 0;
-    for (; i + 1 < count; i += 2)
+    for (; i + 1 < count; i += 2) {
         *out++ =
             static_cast<unsigned char>(kLowest + (digits[i] - '0') * 10 + (digits[i + 1] - '0'));
-    if (i < count)
+    }
+    if (i < count) {
         *out++ = static_cast<unsigned char>(kLowest + (digits[i] - '0'));
+    }
     return out;
 }
 
@@ -96,11 +101,13 @@ unsigned char* PutNumNoCase(unsigned char* out, const unsigned char* p, const un
             *out++ = kCodes.ofChar[*p++];
             continue;
         }
-        while (p != end && *p == '0')
+        while (p != end && *p == '0') {
             ++p;
+        }
         const unsigned char* run = p;
-        while (run != end && IsDigit(*run))
+        while (run != end && IsDigit(*run)) {
             ++run;
+        }
         *out++ = kCodes.number;
         out = PutNumber(out, p, static_cast<size_t>(run - p));
         p = run;
@@ -149,8 +156,9 @@ constexpr int kMostPasses = 2;
 
 int VaryingBytes(uint64_t varying) {
     int bytes = 0;
-    for (; varying != 0; varying >>= 8)
+    for (; varying != 0; varying >>= 8) {
         bytes += (varying & 0xff) != 0;
+    }
     return bytes;
 }
 
@@ -183,20 +191,23 @@ private:
 
 uint64_t ChunkSorter::LoadChunk(const Item& item, size_t depth) const {
     const size_t length = m_lengths[item.position];
-    if (depth >= length)
+    if (depth >= length) {
         return 0;
+    }
     const unsigned char* p = m_bytes + item.offset + depth;
     const size_t available = length - depth;
     if (available >= 8) {
         uint64_t value;
         std::memcpy(&value, p, 8);
-        if constexpr (std::endian::native == std::endian::little)
+        if constexpr (std::endian::native == std::endian::little) {
             value = __builtin_bswap64(value);
+        }
         return value;
     }
     uint64_t value = 0;
-    for (size_t i = 0; i < available; ++i)
+    for (size_t i = 0; i < available; ++i) {
         value |= uint64_t{p[i]} << (56 - 8 * i);
+    }
     return value;
 }
 
@@ -224,17 +235,20 @@ void ChunkSorter::Sort(Item* items, Item* scratch, size_t count) {
         // of its key, and one whose last byte is not may have more after it.
         const size_t next = range.depth + 8;
         if (varying == 0) {
-            if ((firstChunk & 0xff) != 0)
+            if ((firstChunk & 0xff) != 0) {
                 m_pending.push_back({range.first, range.count, next});
+            }
             continue;
         }
         SortChunks(begin, scratch + range.first, range.count, varying);
         for (size_t i = 0; i < range.count;) {
             size_t j = i + 1;
-            while (j < range.count && begin[j].chunk == begin[i].chunk)
+            while (j < range.count && begin[j].chunk == begin[i].chunk) {
                 ++j;
-            if (j - i > 1 && (begin[i].chunk & 0xff) != 0)
+            }
+            if (j - i > 1 && (begin[i].chunk & 0xff) != 0) {
                 m_pending.push_back({range.first + i, j - i, next});
+            }
             i = j;
         }
     }
@@ -245,8 +259,9 @@ void ChunkSorter::SortChunks(Item* data, Item* tmp, size_t count, uint64_t varyi
         for (size_t i = 1; i < count; ++i) {
             const Item item = data[i];
             size_t j = i;
-            for (; j > 0 && data[j - 1].chunk > item.chunk; --j)
+            for (; j > 0 && data[j - 1].chunk > item.chunk; --j) {
                 data[j] = data[j - 1];
+            }
             data[j] = item;
         }
     } else if (VaryingBytes(varying) <= kMostPasses) {
@@ -268,8 +283,9 @@ void ChunkSorter::SortChunksByPasses(Item* data, Item* tmp, size_t count, uint64
     }
     for (size_t i = 0; i < count; ++i) {
         const uint64_t chunk = data[i].chunk;
-        for (int p = 0; p < passes; ++p)
+        for (int p = 0; p < passes; ++p) {
             ++m_counts[static_cast<size_t>(p)][(chunk >> shifts[static_cast<size_t>(p)]) & 0xff];
+        }
     }
     Item* from = data;
     Item* to = tmp;
@@ -277,17 +293,21 @@ void ChunkSorter::SortChunksByPasses(Item* data, Item* tmp, size_t count, uint64
         std::array<uint32_t, 256>& c = m_counts[static_cast<size_t>(p)];
         const int shift = shifts[static_cast<size_t>(p)];
         // A byte that varies in the whole range may not within this part.
-        if (c[(from[0].chunk >> shift) & 0xff] == count)
+        if (c[(from[0].chunk >> shift) & 0xff] == count) {
             continue;
+        }
         uint32_t sum = 0;
-        for (uint32_t& n : c)
+        for (uint32_t& n : c) {
             sum += std::exchange(n, sum);
-        for (size_t i = 0; i < count; ++i)
+        }
+        for (size_t i = 0; i < count; ++i) {
             to[c[(from[i].chunk >> shift) & 0xff]++] = from[i];
+        }
         std::swap(from, to);
     }
-    if (from != data)
+    if (from != data) {
         std::memcpy(data, from, count * sizeof(Item));
+    }
 }
 
 // One stable split on the most significant byte that varies; each part is
@@ -304,30 +324,36 @@ void ChunkSorter::SortChunksBySplitting(Item* data, Item* tmp, size_t count, uin
         low = std::min(low, b);
         high = std::max(high, b);
     }
-    for (unsigned b = low + 1; b <= high + 1; ++b)
+    for (unsigned b = low + 1; b <= high + 1; ++b) {
         start[b] += start[b - 1];
+    }
     std::array<uint32_t, 256> next;
-    for (unsigned b = low; b <= high; ++b)
+    for (unsigned b = low; b <= high; ++b) {
         next[b] = start[b];
-    for (size_t i = 0; i < count; ++i)
+    }
+    for (size_t i = 0; i < count; ++i) {
         tmp[next[(data[i].chunk >> shift) & 0xff]++] = data[i];
+    }
     const uint64_t below = varying & ((uint64_t{1} << shift) - 1);
     for (unsigned b = low; b <= high; ++b) {
         Item* const part = tmp + start[b];
         const size_t size = start[b + 1] - start[b];
-        if (size == 0)
+        if (size == 0) {
             continue;
+        }
         // Bytes that vary in the range are often alike within a part (the
         // rest of a bus name after its first letter): only the part's own
         // differences cost passes.
         uint64_t partVarying = 0;
         if (below != 0) {
-            for (size_t i = 1; i < size; ++i)
+            for (size_t i = 1; i < size; ++i) {
                 partVarying |= part[i].chunk ^ part[0].chunk;
+            }
             partVarying &= below;
         }
-        if (partVarying != 0)
+        if (partVarying != 0) {
             SortChunks(part, data + start[b], size, partVarying);
+        }
         std::memcpy(data + start[b], part, size * sizeof(Item));
     }
 }
@@ -337,8 +363,9 @@ void ChunkSorter::SortChunksBySplitting(Item* data, Item* tmp, size_t count, uin
 std::vector<uint32_t> StableOrderByComparing(const SortKeys& keys,
                                              std::span<const uint32_t> keyOf) {
     std::vector<uint32_t> order(keyOf.size());
-    for (size_t i = 0; i < order.size(); ++i)
+    for (size_t i = 0; i < order.size(); ++i) {
         order[i] = static_cast<uint32_t>(i);
+    }
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
         return keys.Key(keyOf[a]) < keys.Key(keyOf[b]);
     });
@@ -349,31 +376,36 @@ std::vector<uint32_t> StableOrderByComparing(const SortKeys& keys,
 
 void SortKeys::Reserve(size_t rows, size_t bytes) {
     m_start.reserve(m_start.size() + rows);
-    if (m_bytes.size() < m_used + bytes)
+    if (m_bytes.size() < m_used + bytes) {
         m_bytes.resize(m_used + bytes);
+    }
 }
 
 void SortKeys::Append(std::string_view text, int sortType, bool descending, bool blanksLast) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
-    if (const void* nul = std::memchr(p, 0, text.size()))
+    if (const void* nul = std::memchr(p, 0, text.size())) {
         end = static_cast<const unsigned char*>(nul);
+    }
     // At most two bytes a character, the count of a number and the markers
     // around the key.
     const size_t most = 2 * static_cast<size_t>(end - p) + 16;
-    if (m_bytes.size() < m_used + most)
+    if (m_bytes.size() < m_used + most) {
         m_bytes.resize(std::max(m_used + most, m_bytes.size() * 2));
+    }
     unsigned char* const first = m_bytes.data() + m_used;
     unsigned char* out = first;
-    if (blanksLast)
+    if (blanksLast) {
         *out++ = p == end ? kBlank : kNotBlank;
+    }
     unsigned char* const body = out;
     out = sortType == GRID_SORT_NUMERIC_NOCASE ? PutNumNoCase(out, p, end) : PutBytes(out, p, end);
     if (descending) {
         // Mirrored bytes reverse the order of texts that differ; a text that
         // is the start of another now follows it, by the high separator.
-        for (unsigned char* b = body; b != out; ++b)
+        for (unsigned char* b = body; b != out; ++b) {
             *b = static_cast<unsigned char>(kLowest + kHighest - *b);
+        }
         *out++ = kEndDescending;
     } else {
         *out++ = kEndAscending;
@@ -383,10 +415,12 @@ void SortKeys::Append(std::string_view text, int sortType, bool descending, bool
 
 std::vector<uint32_t> StableOrder(const SortKeys& keys, std::span<const uint32_t> keyOf) {
     const size_t n = keyOf.size();
-    if (n == 0)
+    if (n == 0) {
         return {};
-    if (keys.Start(keys.Count()) > std::numeric_limits<uint32_t>::max())
+    }
+    if (keys.Start(keys.Count()) > std::numeric_limits<uint32_t>::max()) {
         return StableOrderByComparing(keys, keyOf);
+    }
     // Left uninitialised: every element is written before it is read, and
     // zeroing megabytes only to overwrite them costs a pass of its own.
     auto items = std::make_unique_for_overwrite<Item[]>(n);
@@ -400,15 +434,17 @@ std::vector<uint32_t> StableOrder(const SortKeys& keys, std::span<const uint32_t
     }
     ChunkSorter(keys.Data(), lengths.get()).Sort(items.get(), scratch.get(), n);
     std::vector<uint32_t> order(n);
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
         order[i] = items[i].position;
+    }
     return order;
 }
 
 std::vector<uint32_t> StableOrder(const SortKeys& keys) {
     std::vector<uint32_t> keyOf(keys.Count());
-    for (size_t i = 0; i < keyOf.size(); ++i)
+    for (size_t i = 0; i < keyOf.size(); ++i) {
         keyOf[i] = static_cast<uint32_t>(i);
+    }
     return StableOrder(keys, keyOf);
 }
 

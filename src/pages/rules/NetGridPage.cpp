@@ -146,8 +146,7 @@ bool CNetGridPage::OnInitDialog() {
     m_grid.SetNavigationFunc([](CKtGridCtrl&, UINT, int, int) { return 1; });
     // Counted once the grid has moved, so that the next edit applies to the
     // row the key selected.
-    m_grid.SetKeyDoneFunc(
-        [this](CKtGridCtrl&, UINT key, int row, int) { OnKeyMoved(key, row); });
+    m_grid.SetKeyDoneFunc([this](CKtGridCtrl&, UINT key, int row, int) { OnKeyMoved(key, row); });
     // In a read-only dialog an attempt to type says why nothing happens.
     m_grid.SetEditRefusedFunc([this](CKtGridCtrl&, int, int) {
         if (app::HostState().ReadOnly) {

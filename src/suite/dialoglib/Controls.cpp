@@ -16,22 +16,27 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
 
 // Cuts at the limit without splitting a UTF-8 sequence.
 std::string CutAt(const std::string& text, size_t limit) {
-    if (limit == 0 || text.size() <= limit)
+    if (limit == 0 || text.size() <= limit) {
         return text;
+    }
     size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
         --end;
+    }
     return text.substr(0, end);
 }
 
 CUserActionResult CheckUsable(const CWnd& wnd, const char* what) {
     std::string name = std::string(what) + " " + std::to_string(wnd.GetDlgCtrlID());
-    if (!wnd.IsWindow())
+    if (!wnd.IsWindow()) {
         return CUserActionResult::Fail(name + " does not exist");
-    if (!wnd.IsWindowVisible())
+    }
+    if (!wnd.IsWindowVisible()) {
         return CUserActionResult::Fail(name + " is hidden");
-    if (!wnd.IsWindowEnabled())
+    }
+    if (!wnd.IsWindowEnabled()) {
         return CUserActionResult::Fail(name + " is disabled");
+    }
     return {};
 }
 
@@ -39,12 +44,15 @@ CUserActionResult CheckUsable(const CWnd& wnd, const char* what) {
 // it has one, and is then disabled when its style asks for it.
 bool CreateControl(CWnd& wnd, UINT nID, CWnd* pParent, const CRect& rect, DWORD style,
                    const std::string* caption = nullptr) {
-    if (!wnd.CreateChild(nID, pParent, rect, style & ~WS_DISABLED))
+    if (!wnd.CreateChild(nID, pParent, rect, style & ~WS_DISABLED)) {
         return false;
-    if (caption)
+    }
+    if (caption) {
         wnd.SetWindowText(*caption);
-    if (style & WS_DISABLED)
+    }
+    if (style & WS_DISABLED) {
         wnd.EnableWindow(false);
+    }
     return true;
 }
 
@@ -84,18 +92,21 @@ void CButton::SetDefault(bool isDefault) {
 }
 
 CUserActionResult CButton::Click() {
-    if (auto usable = CheckUsable(*this, "button"); !usable)
+    if (auto usable = CheckUsable(*this, "button"); !usable) {
         return usable;
+    }
     HWND self = GetSafeHwnd();
     SetFocus();
-    if (FromHandle(self))
+    if (FromHandle(self)) {
         NotifyParent(BN_CLICKED);
+    }
     return {};
 }
 
 CUserActionResult CButton::PressByKey() {
-    if (auto usable = CheckUsable(*this, "button"); !usable)
+    if (auto usable = CheckUsable(*this, "button"); !usable) {
         return usable;
+    }
     NotifyParent(BN_CLICKED);
     return {};
 }
@@ -109,19 +120,22 @@ bool CCheckBox::Create(const std::string& caption, UINT nID, CWnd* pParent, cons
 
 void CCheckBox::SetCheck(int check) {
     bool on = check != 0;
-    if (on == m_checked)
+    if (on == m_checked) {
         return;
+    }
     m_checked = on;
     Changed(WndChange::Selection);
 }
 
 CUserActionResult CCheckBox::Tick(bool on) {
-    if (auto usable = CheckUsable(*this, "check box"); !usable)
+    if (auto usable = CheckUsable(*this, "check box"); !usable) {
         return usable;
+    }
     HWND self = GetSafeHwnd();
     SetFocus();
-    if (!FromHandle(self) || on == m_checked)
+    if (!FromHandle(self) || on == m_checked) {
         return {};
+    }
     SetCheck(on ? 1 : 0);
     NotifyParent(BN_CLICKED);
     return {};
@@ -143,14 +157,17 @@ void CEdit::SetLimitText(size_t limit) {
 }
 
 CUserActionResult CEdit::TypeText(const std::string& text) {
-    if (auto usable = CheckUsable(*this, "edit"); !usable)
+    if (auto usable = CheckUsable(*this, "edit"); !usable) {
         return usable;
-    if (IsReadOnly())
+    }
+    if (IsReadOnly()) {
         return CUserActionResult::Fail("edit " + std::to_string(GetDlgCtrlID()) + " is read-only");
+    }
     HWND self = GetSafeHwnd();
     SetFocus();
-    if (!FromHandle(self))
+    if (!FromHandle(self)) {
         return CUserActionResult::Fail("edit went away when it took the focus");
+    }
     m_modified = true;
     SetWindowText(CutAt(text, m_limit));
     return {};
@@ -163,8 +180,9 @@ bool CComboBox::Create(UINT nID, CWnd* pParent, const CRect& rect, DWORD style) 
 }
 
 int CComboBox::AddString(const std::string& text) {
-    if (!(GetStyle() & CBS_SORT))
+    if (!(GetStyle() & CBS_SORT)) {
         return InsertString(-1, text);
+    }
     auto pos = std::upper_bound(m_items.begin(), m_items.end(), text,
                                 [](const std::string& a, const std::string& b) {
                                     return CStringEx::CompareNumNoCase(a.c_str(), b.c_str()) < 0;
@@ -173,18 +191,21 @@ int CComboBox::AddString(const std::string& text) {
 }
 
 int CComboBox::InsertString(int index, const std::string& text) {
-    if (index < 0 || index > GetCount())
+    if (index < 0 || index > GetCount()) {
         index = GetCount();
+    }
     m_items.insert(m_items.begin() + index, text);
-    if (m_cur >= index)
+    if (m_cur >= index) {
         ++m_cur;
+    }
     Changed(WndChange::Content);
     return index;
 }
 
 int CComboBox::DeleteString(int index) {
-    if (index < 0 || index >= GetCount())
+    if (index < 0 || index >= GetCount()) {
         return -1;
+    }
     m_items.erase(m_items.begin() + index);
     if (m_cur == index) {
         m_cur = -1;
@@ -199,8 +220,9 @@ int CComboBox::DeleteString(int index) {
 void CComboBox::ResetContent() {
     m_items.clear();
     m_cur = -1;
-    if (!m_allowsTyping)
+    if (!m_allowsTyping) {
         SetWindowText("");
+    }
     Changed(WndChange::Content);
 }
 
@@ -212,10 +234,12 @@ int CComboBox::FindStringExact(int start, const std::string& text) const {
     int n = GetCount();
     for (int k = 0; k < n; ++k) {
         int i = (start + 1 + k) % n;
-        if (start < 0)
+        if (start < 0) {
             i = k;
-        if (EqualNoCase(m_items[i], text))
+        }
+        if (EqualNoCase(m_items[i], text)) {
             return i;
+        }
     }
     return -1;
 }
@@ -225,8 +249,9 @@ void CComboBox::ShowSelectionText() {
 }
 
 int CComboBox::SetCurSel(int index) {
-    if (index < -1 || index >= GetCount())
+    if (index < -1 || index >= GetCount()) {
         index = -1;
+    }
     if (index != m_cur) {
         m_cur = index;
         Changed(WndChange::Selection);
@@ -236,21 +261,25 @@ int CComboBox::SetCurSel(int index) {
 }
 
 CUserActionResult CComboBox::Choose(const std::string& text) {
-    if (auto usable = CheckUsable(*this, m_allowsTyping ? "combo box" : "drop-down list"); !usable)
+    if (auto usable = CheckUsable(*this, m_allowsTyping ? "combo box" : "drop-down list");
+        !usable) {
         return usable;
+    }
     HWND self = GetSafeHwnd();
     SetFocus();
-    if (!FromHandle(self))
+    if (!FromHandle(self)) {
         return CUserActionResult::Fail("control went away when it took the focus");
+    }
     int index = FindStringExact(-1, text);
     if (index >= 0) {
         SetCurSel(index);
         NotifyParent(CBN_SELCHANGE);
         return {};
     }
-    if (!m_allowsTyping)
+    if (!m_allowsTyping) {
         return CUserActionResult::Fail("drop-down list " + std::to_string(GetDlgCtrlID()) +
                                        " has no item \"" + text + "\"");
+    }
     if (m_cur != -1) {
         m_cur = -1;
         Changed(WndChange::Selection);

@@ -39,18 +39,21 @@ std::vector<CKTDialog*> CKTDialog::GetOpenDialogs() {
 
 bool CKTDialog::BuildFromTemplate(CWnd* pParent, bool asChild, const CRect& childRect) {
     const CDialogTemplate* t = FindDialogTemplate(m_nIDTemplate);
-    if (!t)
+    if (!t) {
         return false;
+    }
     m_ended = false;
     m_result = 0;
     m_layout.clear();
     CRect rect = t->ToPixels(CRect{0, 0, t->cx, t->cy});
     if (asChild) {
-        if (childRect != CRect{})
+        if (childRect != CRect{}) {
             rect = childRect;
+        }
         ShowWindow(false); // shown by the sheet once initialised
-        if (!CreateChild(0, pParent, rect))
+        if (!CreateChild(0, pParent, rect)) {
             return false;
+        }
     } else {
         // A new top-level window opens centred on the work area, as a dialog
         // without a position of its own does.
@@ -59,8 +62,9 @@ bool CKTDialog::BuildFromTemplate(CWnd* pParent, bool asChild, const CRect& chil
         int top = work.top + (work.Height() - rect.Height()) / 2;
         rect = CRect{left, top, left + rect.Width(), top + rect.Height()};
         ShowWindow(false);
-        if (!CreateTopLevel(rect))
+        if (!CreateTopLevel(rect)) {
             return false;
+        }
         OpenDialogs().push_back(this);
         m_zOrder = ++g_zCounter;
         m_showState = SW_SHOWNORMAL;
@@ -75,8 +79,9 @@ bool CKTDialog::BuildFromTemplate(CWnd* pParent, bool asChild, const CRect& chil
     }
     // A page was announced by CreateChild; a top-level dialog is announced
     // once its controls exist.
-    if (!asChild)
+    if (!asChild) {
         Changed(WndChange::Created);
+    }
     return true;
 }
 
@@ -91,38 +96,46 @@ int CKTDialog::DoModal() {
     if (FromHandle(self) && !m_ended) {
         ShowWindow(true);
         BringWindowToTop();
-        if (!EventLoop().RunModal(*this, [this, self] { return !FromHandle(self) || m_ended; }))
-            if (FromHandle(self) && !m_ended)
+        if (!EventLoop().RunModal(*this, [this, self] { return !FromHandle(self) || m_ended; })) {
+            if (FromHandle(self) && !m_ended) {
                 EndDialog(IDABORT_BUILD); // no user left to answer the dialog
+            }
+        }
     }
     int result = m_result;
-    if (FromHandle(self))
+    if (FromHandle(self)) {
         DestroyWindow();
+    }
     m_modal = false;
     return result;
 }
 
 bool CKTDialog::DestroyWindow() {
-    if (!IsWindow())
+    if (!IsWindow()) {
         return false;
+    }
     Forget(this);
     return CWnd::DestroyWindow(); // may delete this (PostNcDestroy)
 }
 
 bool CKTDialog::Create(CWnd* pOwner) {
     m_modal = false;
-    if (pOwner)
+    if (pOwner) {
         m_pParentWnd = pOwner;
-    if (!BuildFromTemplate(m_pParentWnd, false))
+    }
+    if (!BuildFromTemplate(m_pParentWnd, false)) {
         return false;
+    }
     HWND self = GetSafeHwnd();
     OnInitDialog();
     // The dialog may have ended or destroyed itself while initialising; the
     // object may be gone then, so only the handle is looked at.
-    if (!FromHandle(self))
+    if (!FromHandle(self)) {
         return false;
-    if (m_ended)
+    }
+    if (m_ended) {
         return false;
+    }
     const CDialogTemplate* t = FindDialogTemplate(m_nIDTemplate);
     if (!t || t->HasStyle("visible")) {
         ShowWindow(true);
@@ -134,8 +147,9 @@ bool CKTDialog::Create(CWnd* pOwner) {
 void CKTDialog::EndDialog(int result) {
     m_result = result;
     m_ended = true;
-    if (!m_modal && IsWindow())
+    if (!m_modal && IsWindow()) {
         ShowWindow(false);
+    }
 }
 
 bool CKTDialog::UpdateData(bool save) {
@@ -143,8 +157,9 @@ bool CKTDialog::UpdateData(bool save) {
 }
 
 void CKTDialog::OnOK() {
-    if (!UpdateData(true))
+    if (!UpdateData(true)) {
         return;
+    }
     EndDialog(IDOK);
 }
 
@@ -153,10 +168,12 @@ void CKTDialog::OnCancel() {
 }
 
 bool CKTDialog::OnCommand(UINT nID, UINT code) {
-    if (CWnd::OnCommand(nID, code))
+    if (CWnd::OnCommand(nID, code)) {
         return true;
-    if (code != BN_CLICKED)
+    }
+    if (code != BN_CLICKED) {
         return false;
+    }
     if (nID == IDOK) {
         OnOK();
         return true;
@@ -182,16 +199,18 @@ bool CKTDialog::SetControl(UINT nID, double xMove, double xSize, double yMove, d
 }
 
 bool CKTDialog::SetControl(CWnd* pControl, double xMove, double xSize, double yMove, double ySize) {
-    if (!pControl || !pControl->IsWindow())
+    if (!pControl || !pControl->IsWindow()) {
         return false;
+    }
     LayoutEntry entry{
         pControl->GetSafeHwnd(), pControl->GetWindowRect(), xMove, xSize, yMove, ySize,
         GetWindowRect().Width(), GetWindowRect().Height()};
-    for (auto& e : m_layout)
+    for (auto& e : m_layout) {
         if (e.control == entry.control) {
             e = entry;
             return true;
         }
+    }
     m_layout.push_back(entry);
     return true;
 }
@@ -199,8 +218,9 @@ bool CKTDialog::SetControl(CWnd* pControl, double xMove, double xSize, double yM
 void CKTDialog::OnSize(int cx, int cy) {
     for (const auto& e : m_layout) {
         CWnd* control = FromHandle(e.control);
-        if (!control)
+        if (!control) {
             continue;
+        }
         // From the rectangle at registration, so that repeated resizes do
         // not gather rounding errors.
         double dx = cx - e.baseCx;
@@ -214,14 +234,16 @@ void CKTDialog::OnSize(int cx, int cy) {
 }
 
 UINT CKTDialog::GetShowCommand() const {
-    if (!GetShowState())
+    if (!GetShowState()) {
         return SW_HIDE;
+    }
     return m_showState;
 }
 
 bool CKTDialog::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
-    if (!placement || !IsWindow())
+    if (!placement || !IsWindow()) {
         return false;
+    }
     placement->length = sizeof(WINDOWPLACEMENT);
     placement->flags = m_placementFlags;
     placement->showCmd = GetShowCommand();
@@ -230,8 +252,9 @@ bool CKTDialog::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
 }
 
 bool CKTDialog::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
-    if (!placement || !IsWindow())
+    if (!placement || !IsWindow()) {
         return false;
+    }
     m_placementFlags = placement->flags;
     m_normalRect = placement->rcNormalPosition;
     switch (placement->showCmd) {
@@ -254,20 +277,23 @@ bool CKTDialog::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
 }
 
 void CKTDialog::Minimize() {
-    if (m_showState == SW_SHOWNORMAL)
+    if (m_showState == SW_SHOWNORMAL) {
         m_normalRect = GetWindowRect();
-    if (m_showState == SW_SHOWMAXIMIZED)
+    }
+    if (m_showState == SW_SHOWMAXIMIZED) {
         m_placementFlags |= WPF_RESTORETOMAXIMIZED;
-    else
+    } else {
         m_placementFlags &= ~WPF_RESTORETOMAXIMIZED;
+    }
     m_showState = SW_SHOWMINIMIZED;
     ShowWindow(true);
     Changed(WndChange::Style);
 }
 
 void CKTDialog::Maximize() {
-    if (m_showState == SW_SHOWNORMAL)
+    if (m_showState == SW_SHOWNORMAL) {
         m_normalRect = GetWindowRect();
+    }
     m_showState = SW_SHOWMAXIMIZED;
     ShowWindow(true);
     MoveWindow(platform::Desktop().WorkArea());
@@ -287,8 +313,9 @@ void CKTDialog::Restore() {
 }
 
 bool CKTDialog::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
-    if (!IsWindow())
+    if (!IsWindow()) {
         return false;
+    }
     CRect r = GetWindowRect();
     if (!(flags & SWP_NOSIZE)) {
         r.right = r.left + std::max(0, cx);
@@ -299,20 +326,25 @@ bool CKTDialog::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
         r = CRect{x, y, x + w, y + h};
     }
     MoveWindow(r);
-    if (m_showState == SW_SHOWNORMAL)
+    if (m_showState == SW_SHOWNORMAL) {
         m_normalRect = r;
-    if (!(flags & SWP_NOZORDER))
+    }
+    if (!(flags & SWP_NOZORDER)) {
         BringWindowToTop();
-    if (flags & SWP_SHOWWINDOW)
+    }
+    if (flags & SWP_SHOWWINDOW) {
         ShowWindow(true);
-    if (flags & SWP_HIDEWINDOW)
+    }
+    if (flags & SWP_HIDEWINDOW) {
         ShowWindow(false);
+    }
     return true;
 }
 
 void CKTDialog::BringWindowToTop() {
-    if (!IsWindow())
+    if (!IsWindow()) {
         return;
+    }
     m_zOrder = ++g_zCounter;
     Changed(WndChange::Focus);
 }

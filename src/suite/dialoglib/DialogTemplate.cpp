@@ -36,8 +36,9 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error
             ++i;
             continue;
         }
-        if (c == '#')
+        if (c == '#') {
             break;
+        }
         Token token;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
             if (line[i] == '"') {
@@ -91,8 +92,9 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error
 }
 
 bool ParseInt(const std::string& text, long long& value) {
-    if (text.empty())
+    if (text.empty()) {
         return false;
+    }
     const char* first = text.data();
     const char* last = first + text.size();
     int base = 10;
@@ -107,8 +109,9 @@ bool ParseInt(const std::string& text, long long& value) {
     }
     long long v = 0;
     auto [ptr, ec] = std::from_chars(first, last, v, base);
-    if (ec != std::errc() || ptr != last)
+    if (ec != std::errc() || ptr != last) {
         return false;
+    }
     value = negative ? -v : v;
     return true;
 }
@@ -132,8 +135,9 @@ std::vector<std::string> SplitBar(const std::string& text) {
     while (true) {
         size_t bar = text.find('|', start);
         parts.push_back(text.substr(start, bar == std::string::npos ? bar : bar - start));
-        if (bar == std::string::npos)
+        if (bar == std::string::npos) {
             break;
+        }
         start = bar + 1;
     }
     return parts;
@@ -154,93 +158,113 @@ public:
             ++m_line;
             std::vector<Token> tokens;
             std::string why;
-            if (!Tokenize(line, tokens, why))
+            if (!Tokenize(line, tokens, why)) {
                 return Fail(why);
-            if (!tokens.empty() && !Line(tokens))
+            }
+            if (!tokens.empty() && !Line(tokens)) {
                 return false;
-            if (end == std::string_view::npos)
+            }
+            if (end == std::string_view::npos) {
                 break;
+            }
             pos = end + 1;
         }
-        if (m_open)
+        if (m_open) {
             return Fail("dialog " + std::to_string(m_current.id) + " has no \"end\"");
+        }
         return true;
     }
 
 private:
     bool Fail(const std::string& message) {
-        if (m_error)
+        if (m_error) {
             *m_error = CDialogTemplateError{m_source, m_line, message};
+        }
         return false;
     }
 
     bool Number(const Token& token, long long lo, long long hi, long long& value,
                 const char* what) {
-        if (token.quoted || !ParseInt(token.text, value) || value < lo || value > hi)
+        if (token.quoted || !ParseInt(token.text, value) || value < lo || value > hi) {
             return Fail(std::string("bad ") + what + " \"" + token.text + "\"");
+        }
         return true;
     }
 
     bool Line(const std::vector<Token>& t) {
         const std::string& keyword = t[0].text;
         if (keyword == "dialog") {
-            if (m_open)
+            if (m_open) {
                 return Fail("\"dialog\" inside dialog " + std::to_string(m_current.id));
-            if (t.size() != 3)
+            }
+            if (t.size() != 3) {
                 return Fail("expected: dialog ID en|ja");
+            }
             long long id;
-            if (!Number(t[1], 1, 0xFFFF, id, "dialog ID"))
+            if (!Number(t[1], 1, 0xFFFF, id, "dialog ID")) {
                 return false;
+            }
             m_current = CDialogTemplate{};
             m_current.id = static_cast<UINT>(id);
             m_current.source = m_source;
             m_current.line = m_line;
-            if (t[2].text == "en")
+            if (t[2].text == "en") {
                 m_current.language = platform::Language::English;
-            else if (t[2].text == "ja")
+            } else if (t[2].text == "ja") {
                 m_current.language = platform::Language::Japanese;
-            else
+            } else {
                 return Fail("language must be en or ja, not \"" + t[2].text + "\"");
-            for (const auto& d : m_out)
-                if (d.id == m_current.id && d.language == m_current.language)
+            }
+            for (const auto& d : m_out) {
+                if (d.id == m_current.id && d.language == m_current.language) {
                     return Fail("dialog " + std::to_string(id) + " " + t[2].text +
                                 " defined twice");
+                }
+            }
             m_open = true;
             return true;
         }
-        if (!m_open)
+        if (!m_open) {
             return Fail("\"" + keyword + "\" outside a dialog");
+        }
         if (keyword == "end") {
-            if (t.size() != 1)
+            if (t.size() != 1) {
                 return Fail("\"end\" takes nothing");
-            if (m_current.cx <= 0 || m_current.cy <= 0)
+            }
+            if (m_current.cx <= 0 || m_current.cy <= 0) {
                 return Fail("dialog " + std::to_string(m_current.id) + " has no size");
+            }
             m_out.push_back(std::move(m_current));
             m_open = false;
             return true;
         }
         if (keyword == "caption") {
-            if (t.size() != 2)
+            if (t.size() != 2) {
                 return Fail("expected: caption \"TEXT\"");
+            }
             m_current.caption = t[1].text;
             return true;
         }
         if (keyword == "size") {
             long long cx, cy;
-            if (t.size() != 3)
+            if (t.size() != 3) {
                 return Fail("expected: size WIDTH HEIGHT");
-            if (!Number(t[1], 1, 4000, cx, "width") || !Number(t[2], 1, 4000, cy, "height"))
+            }
+            if (!Number(t[1], 1, 4000, cx, "width") || !Number(t[2], 1, 4000, cy, "height")) {
                 return false;
+            }
             m_current.cx = static_cast<int>(cx);
             m_current.cy = static_cast<int>(cy);
             return true;
         }
         if (keyword == "font") {
             long long size;
-            if (t.size() != 3)
+            if (t.size() != 3) {
                 return Fail("expected: font \"NAME\" POINTS");
-            if (!Number(t[2], 4, 72, size, "font size"))
+            }
+            if (!Number(t[2], 4, 72, size, "font size")) {
                 return false;
+            }
             m_current.fontName = t[1].text;
             m_current.fontSize = static_cast<int>(size);
             return true;
@@ -251,46 +275,57 @@ private:
                                                 "resizable", "visible",     "appwindow"};
             for (size_t i = 1; i < t.size(); ++i) {
                 if (std::none_of(std::begin(known), std::end(known),
-                                 [&](const char* k) { return t[i].text == k; }))
+                                 [&](const char* k) { return t[i].text == k; })) {
                     return Fail("unknown dialog style \"" + t[i].text + "\"");
+                }
                 m_current.styles.push_back(t[i].text);
             }
             return true;
         }
-        if (keyword == "control")
+        if (keyword == "control") {
             return Control(t);
+        }
         return Fail("unknown keyword \"" + keyword + "\"");
     }
 
     bool Control(const std::vector<Token>& t) {
-        if (t.size() < 8)
+        if (t.size() < 8) {
             return Fail("expected: control ID KIND \"TEXT\" X Y WIDTH HEIGHT [FLAGS]");
+        }
         CDialogControlTemplate c;
         c.line = m_line;
         long long id;
-        if (!Number(t[1], -1, 0xFFFF, id, "control ID"))
+        if (!Number(t[1], -1, 0xFFFF, id, "control ID")) {
             return false;
+        }
         c.id = id == -1 ? IDC_STATIC : static_cast<UINT>(id);
         auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                                  [&](const KindInfo& k) { return t[2].text == k.name; });
-        if (kind == std::end(kKinds))
+        if (kind == std::end(kKinds)) {
             return Fail("unknown control kind \"" + t[2].text + "\"");
+        }
         c.kind = kind->kind;
         c.kindName = kind->name;
         c.text = t[3].text;
         long long x, y, w, h;
         if (!Number(t[4], 0, 4000, x, "x") || !Number(t[5], 0, 4000, y, "y") ||
-            !Number(t[6], 0, 4000, w, "width") || !Number(t[7], 0, 4000, h, "height"))
+            !Number(t[6], 0, 4000, w, "width") || !Number(t[7], 0, 4000, h, "height")) {
             return false;
+        }
         c.rect = CRect{int(x), int(y), int(x + w), int(y + h)};
-        for (size_t i = 8; i < t.size(); ++i)
-            if (!Flag(c, t[i].text))
+        for (size_t i = 8; i < t.size(); ++i) {
+            if (!Flag(c, t[i].text)) {
                 return false;
-        if (c.id != IDC_STATIC)
-            for (const auto& other : m_current.controls)
-                if (other.id == c.id)
+            }
+        }
+        if (c.id != IDC_STATIC) {
+            for (const auto& other : m_current.controls) {
+                if (other.id == c.id) {
                     return Fail("control ID " + std::to_string(c.id) + " used twice in dialog " +
                                 std::to_string(m_current.id));
+                }
+            }
+        }
         m_current.controls.push_back(std::move(c));
         return true;
     }
@@ -301,48 +336,53 @@ private:
         std::string value = eq == std::string::npos ? std::string() : flag.substr(eq + 1);
         long long n = 0;
         auto number = [&](long long lo, long long hi) {
-            if (!ParseInt(value, n) || n < lo || n > hi)
+            if (!ParseInt(value, n) || n < lo || n > hi) {
                 return Fail("bad value in \"" + flag + "\"");
+            }
             return true;
         };
         if (eq == std::string::npos) {
-            if (flag == "default")
+            if (flag == "default") {
                 c.style |= BS_DEFPUSHBUTTON;
-            else if (flag == "disabled")
+            } else if (flag == "disabled") {
                 c.disabled = true;
-            else if (flag == "hidden")
+            } else if (flag == "hidden") {
                 c.hidden = true;
-            else if (flag == "readonly")
+            } else if (flag == "readonly") {
                 c.style |= ES_READONLY;
-            else if (flag == "autohscroll")
+            } else if (flag == "autohscroll") {
                 c.style |= ES_AUTOHSCROLL;
-            else if (flag == "multiline")
+            } else if (flag == "multiline") {
                 c.style |= ES_MULTILINE;
-            else if (flag == "checked")
+            } else if (flag == "checked") {
                 c.checked = true;
-            else if (flag == "sort")
+            } else if (flag == "sort") {
                 c.style |= CBS_SORT;
-            else if (flag == "single")
+            } else if (flag == "single") {
                 c.style |= LVS_SINGLESEL;
-            else
+            } else {
                 return Fail("unknown control flag \"" + flag + "\"");
+            }
             return true;
         }
         if (key == "icon") {
-            if (!number(1, 0xFFFF))
+            if (!number(1, 0xFFFF)) {
                 return false;
+            }
             c.icon = static_cast<UINT>(n);
         } else if (key == "iconsize") {
             size_t x = value.find('x');
             long long cx, cy;
             if (x == std::string::npos || !ParseInt(value.substr(0, x), cx) ||
-                !ParseInt(value.substr(x + 1), cy) || cx <= 0 || cy <= 0 || cx > 256 || cy > 256)
+                !ParseInt(value.substr(x + 1), cy) || cx <= 0 || cy <= 0 || cx > 256 || cy > 256) {
                 return Fail("bad value in \"" + flag + "\" (expected WxH)");
+            }
             c.iconCx = int(cx);
             c.iconCy = int(cy);
         } else if (key == "limit") {
-            if (!number(1, 1 << 20))
+            if (!number(1, 1 << 20)) {
                 return false;
+            }
             c.limit = static_cast<size_t>(n);
         } else if (key == "items") {
             c.items = SplitBar(value);
@@ -351,8 +391,9 @@ private:
                 size_t colon = part.rfind(':');
                 long long width = 0;
                 if (colon == std::string::npos || !ParseInt(part.substr(colon + 1), width) ||
-                    width < 0 || width > 100)
+                    width < 0 || width > 100) {
                     return Fail("bad column \"" + part + "\" (expected HEADING:PERCENT)");
+                }
                 c.columns.push_back({part.substr(0, colon), int(width)});
             }
         } else {
@@ -379,10 +420,12 @@ std::deque<CDialogTemplate>& Registry() {
             const auto& file = netprops::embedded::kDialogFiles[i];
             std::vector<CDialogTemplate> parsed;
             CDialogTemplateError error;
-            if (!ParseDialogTemplates(*file.text, file.name, parsed, &error))
+            if (!ParseDialogTemplates(*file.text, file.name, parsed, &error)) {
                 throw std::runtime_error("dialog template " + error.ToString());
-            for (auto& d : parsed)
+            }
+            for (auto& d : parsed) {
                 all.push_back(std::move(d));
+            }
         }
         return all;
     }();
@@ -396,9 +439,11 @@ bool CDialogTemplate::HasStyle(std::string_view style) const {
 }
 
 const CDialogControlTemplate* CDialogTemplate::FindControl(UINT controlId) const {
-    for (const auto& c : controls)
-        if (c.id == controlId)
+    for (const auto& c : controls) {
+        if (c.id == controlId) {
             return &c;
+        }
+    }
     return nullptr;
 }
 
@@ -427,10 +472,12 @@ bool ParseDialogTemplates(std::string_view text, const std::string& source,
                           std::vector<CDialogTemplate>& out, CDialogTemplateError* error) {
     std::vector<CDialogTemplate> parsed;
     CParser parser(text, source, parsed, error);
-    if (!parser.Run())
+    if (!parser.Run()) {
         return false;
-    for (auto& d : parsed)
+    }
+    for (auto& d : parsed) {
         out.push_back(std::move(d));
+    }
     return true;
 }
 
@@ -441,17 +488,19 @@ const std::deque<CDialogTemplate>& DialogTemplates() {
 bool AddDialogTemplates(std::string_view text, const std::string& source,
                         CDialogTemplateError* error) {
     std::vector<CDialogTemplate> parsed;
-    if (!ParseDialogTemplates(text, source, parsed, error))
+    if (!ParseDialogTemplates(text, source, parsed, error)) {
         return false;
+    }
     auto& registry = Registry();
     for (auto& d : parsed) {
         auto same = std::find_if(registry.begin(), registry.end(), [&](const CDialogTemplate& r) {
             return r.id == d.id && r.language == d.language;
         });
-        if (same != registry.end())
+        if (same != registry.end()) {
             *same = std::move(d);
-        else
+        } else {
             registry.push_back(std::move(d));
+        }
     }
     return true;
 }
@@ -459,12 +508,15 @@ bool AddDialogTemplates(std::string_view text, const std::string& source,
 const CDialogTemplate* FindDialogTemplate(UINT id, platform::Language language) {
     const CDialogTemplate* english = nullptr;
     for (const auto& d : Registry()) {
-        if (d.id != id)
+        if (d.id != id) {
             continue;
-        if (d.language == language)
+        }
+        if (d.language == language) {
             return &d;
-        if (d.language == platform::Language::English)
+        }
+        if (d.language == platform::Language::English) {
             english = &d;
+        }
     }
     return english;
 }
@@ -477,20 +529,24 @@ std::vector<std::string>
 CheckDialogTranslations(const std::vector<const CDialogTemplate*>& templates) {
     std::vector<std::string> problems;
     for (const CDialogTemplate* en : templates) {
-        if (en->language != platform::Language::English)
+        if (en->language != platform::Language::English) {
             continue;
+        }
         std::string where = en->source + ":" + std::to_string(en->line) + ": dialog " +
                             std::to_string(en->id) + ": ";
         const CDialogTemplate* ja = nullptr;
-        for (const CDialogTemplate* t : templates)
-            if (t->id == en->id && t->language == platform::Language::Japanese)
+        for (const CDialogTemplate* t : templates) {
+            if (t->id == en->id && t->language == platform::Language::Japanese) {
                 ja = t;
+            }
+        }
         if (!ja) {
             problems.push_back(where + "no Japanese template");
             continue;
         }
-        if (en->cx != ja->cx || en->cy != ja->cy)
+        if (en->cx != ja->cx || en->cy != ja->cy) {
             problems.push_back(where + "the Japanese template has another size");
+        }
         if (en->controls.size() != ja->controls.size()) {
             problems.push_back(where + "the Japanese template has " +
                                std::to_string(ja->controls.size()) + " controls, not " +
@@ -501,20 +557,25 @@ CheckDialogTranslations(const std::vector<const CDialogTemplate*>& templates) {
             const auto& a = en->controls[i];
             const auto& b = ja->controls[i];
             auto columnsDiffer = [&] {
-                if (a.columns.size() != b.columns.size())
+                if (a.columns.size() != b.columns.size()) {
                     return true;
-                for (size_t c = 0; c < a.columns.size(); ++c)
-                    if (a.columns[c].width != b.columns[c].width)
+                }
+                for (size_t c = 0; c < a.columns.size(); ++c) {
+                    if (a.columns[c].width != b.columns[c].width) {
                         return true;
+                    }
+                }
                 return false;
             };
             if (a.id != b.id || a.kindName != b.kindName || a.rect != b.rect ||
                 a.style != b.style || a.hidden != b.hidden || a.disabled != b.disabled ||
                 a.checked != b.checked || a.icon != b.icon || a.iconCx != b.iconCx ||
-                a.iconCy != b.iconCy || a.limit != b.limit || a.items != b.items || columnsDiffer())
+                a.iconCy != b.iconCy || a.limit != b.limit || a.items != b.items ||
+                columnsDiffer()) {
                 problems.push_back(where + "control " + std::to_string(a.id) + " (line " +
                                    std::to_string(a.line) + ") differs in Japanese (line " +
                                    std::to_string(b.line) + ")");
+            }
         }
     }
     return problems;
@@ -556,15 +617,17 @@ bool CreateOne(const CDialogTemplate& dlg, const CDialogControlTemplate& c, CWnd
     case WndKind::PushButton: {
         auto& b = static_cast<CButton&>(wnd);
         created = b.Create(c.text, c.id, &parent, rect, style);
-        if (created && c.icon)
+        if (created && c.icon) {
             b.SetIcon(c.icon, c.iconCx, c.iconCy);
+        }
         break;
     }
     case WndKind::CheckBox: {
         auto& b = static_cast<CCheckBox&>(wnd);
         created = b.Create(c.text, c.id, &parent, rect, style);
-        if (created)
+        if (created) {
             b.SetCheck(c.checked ? 1 : 0);
+        }
         break;
     }
     case WndKind::Edit: {
@@ -582,8 +645,9 @@ bool CreateOne(const CDialogTemplate& dlg, const CDialogControlTemplate& c, CWnd
         created = b.Create(c.id, &parent, rect, style);
         if (created) {
             b.LimitText(c.limit);
-            for (const auto& item : c.items)
+            for (const auto& item : c.items) {
                 b.AddString(item);
+            }
         }
         break;
     }
@@ -593,25 +657,29 @@ bool CreateOne(const CDialogTemplate& dlg, const CDialogControlTemplate& c, CWnd
     case WndKind::ListCtrl: {
         auto& l = static_cast<CKtListCtrl&>(wnd);
         created = l.Create(c.id, &parent, rect, style);
-        for (size_t i = 0; created && i < c.columns.size(); ++i)
+        for (size_t i = 0; created && i < c.columns.size(); ++i) {
             l.InsertColumn(int(i), c.columns[i].heading, rect.Width() * c.columns[i].width / 100);
+        }
         break;
     }
     case WndKind::Placeholder:
         created = static_cast<CPlaceholder&>(wnd).Create(c.id, &parent, rect, style);
-        if (created)
+        if (created) {
             wnd.SetWindowText(c.text);
+        }
         break;
     default: {
         auto& s = static_cast<CStatic&>(wnd);
         created = s.Create(c.text, c.id, &parent, rect, style);
-        if (created && c.icon)
+        if (created && c.icon) {
             s.SetIcon(c.icon);
+        }
         break;
     }
     }
-    if (created && c.hidden)
+    if (created && c.hidden) {
         wnd.ShowWindow(false);
+    }
     return created;
 }
 
@@ -621,9 +689,10 @@ bool CreateControlsFromTemplate(const CDialogTemplate& dlg, CWnd& parent, std::s
     for (const auto& c : dlg.controls) {
         CWnd* wnd = parent.AdoptChild(NewControl(c));
         if (!CreateOne(dlg, c, parent, *wnd)) {
-            if (error)
+            if (error) {
                 *error = dlg.source + ":" + std::to_string(c.line) + ": control " +
                          std::to_string(c.id) + " could not be created";
+            }
             return false;
         }
     }

@@ -3,12 +3,14 @@
 #include "suite/dialoglib/Wnd.h"
 
 bool CMessageQueue::DeliverOne() {
-    if (m_queue.empty())
+    if (m_queue.empty()) {
         return false;
+    }
     PostedMessage message = m_queue.front();
     m_queue.pop_front();
-    if (CWnd* target = FromHandle(message.target))
+    if (CWnd* target = FromHandle(message.target)) {
         target->SendMessage(message.message, message.wParam, message.lParam);
+    }
     return true;
 }
 
@@ -20,9 +22,11 @@ class CDefaultEventLoop : public IEventLoop {
 public:
     void Post(const PostedMessage& message) override { m_queue.Push(message); }
     bool RunModal(CWnd&, const std::function<bool()>& isEnded) override {
-        while (!isEnded())
-            if (!m_queue.DeliverOne())
+        while (!isEnded()) {
+            if (!m_queue.DeliverOne()) {
                 return false;
+            }
+        }
         return true;
     }
     void DeliverPosted() override {

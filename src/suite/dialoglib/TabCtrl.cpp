@@ -10,13 +10,15 @@
 CKtNVTabCtrlPage::CKtNVTabCtrlPage(UINT nIDTemplate) : CKTDialog(nIDTemplate) {}
 
 CKtNVTabCtrlPage::~CKtNVTabCtrlPage() {
-    if (m_pSheet)
+    if (m_pSheet) {
         m_pSheet->ForgetPage(this);
+    }
 }
 
 std::string CKtNVTabCtrlPage::GetTitle() const {
-    if (IsWindow() && !GetWindowText().empty())
+    if (IsWindow() && !GetWindowText().empty()) {
         return GetWindowText();
+    }
     const CDialogTemplate* t = FindDialogTemplate(GetTemplateID());
     return t ? t->caption : std::string();
 }
@@ -35,10 +37,12 @@ bool CKtNVTabCtrlPage::OnKillActive() {
 }
 
 bool CKtNVTabCtrlPage::CreatePage(CKtNVTabCtrlSheet& sheet) {
-    if (IsWindow())
+    if (IsWindow()) {
         return true;
-    if (!BuildFromTemplate(&sheet, true, sheet.GetPageRect()))
+    }
+    if (!BuildFromTemplate(&sheet, true, sheet.GetPageRect())) {
         return false;
+    }
     HWND self = GetSafeHwnd();
     OnInitDialog();
     return FromHandle(self) != nullptr;
@@ -47,19 +51,22 @@ bool CKtNVTabCtrlPage::CreatePage(CKtNVTabCtrlSheet& sheet) {
 // Sheet.
 
 CKtNVTabCtrlSheet::~CKtNVTabCtrlSheet() {
-    for (CKtNVTabCtrlPage* page : m_pages)
+    for (CKtNVTabCtrlPage* page : m_pages) {
         page->m_pSheet = nullptr;
+    }
 }
 
 void CKtNVTabCtrlSheet::ForgetPage(CKtNVTabCtrlPage* page) {
     int index = GetPageIndex(page);
-    if (index < 0)
+    if (index < 0) {
         return;
+    }
     m_pages.erase(m_pages.begin() + index);
-    if (m_active == index)
+    if (m_active == index) {
         m_active = -1;
-    else if (m_active > index)
+    } else if (m_active > index) {
         --m_active;
+    }
 }
 
 bool CKtNVTabCtrlSheet::Create(UINT nID, CWnd* pParent, const CRect& rect) {
@@ -67,8 +74,9 @@ bool CKtNVTabCtrlSheet::Create(UINT nID, CWnd* pParent, const CRect& rect) {
 }
 
 int CKtNVTabCtrlSheet::AddPage(CKtNVTabCtrlPage* page) {
-    if (!page || GetPageIndex(page) >= 0)
+    if (!page || GetPageIndex(page) >= 0) {
         return -1;
+    }
     page->m_pSheet = this;
     m_pages.push_back(page);
     Changed(WndChange::Content);
@@ -80,9 +88,11 @@ CKtNVTabCtrlPage* CKtNVTabCtrlSheet::GetPage(int index) const {
 }
 
 int CKtNVTabCtrlSheet::GetPageIndex(const CKtNVTabCtrlPage* page) const {
-    for (int i = 0; i < GetPageCount(); ++i)
-        if (m_pages[i] == page)
+    for (int i = 0; i < GetPageCount(); ++i) {
+        if (m_pages[i] == page) {
             return i;
+        }
+    }
     return -1;
 }
 
@@ -92,9 +102,11 @@ std::string CKtNVTabCtrlSheet::GetTabText(int index) const {
 }
 
 int CKtNVTabCtrlSheet::FindTab(const std::string& caption) const {
-    for (int i = 0; i < GetPageCount(); ++i)
-        if (StripMnemonic(GetTabText(i)) == StripMnemonic(caption))
+    for (int i = 0; i < GetPageCount(); ++i) {
+        if (StripMnemonic(GetTabText(i)) == StripMnemonic(caption)) {
             return i;
+        }
+    }
     return -1;
 }
 
@@ -106,27 +118,33 @@ CRect CKtNVTabCtrlSheet::GetPageRect() const {
 
 bool CKtNVTabCtrlSheet::SetActivePage(int index) {
     CKtNVTabCtrlPage* next = GetPage(index);
-    if (!next || !IsWindow())
+    if (!next || !IsWindow()) {
         return false;
-    if (index == m_active)
+    }
+    if (index == m_active) {
         return true;
+    }
     HWND self = GetSafeHwnd();
     CKtNVTabCtrlPage* current = GetActivePage();
     if (current && current->IsWindow()) {
-        if (current->OnPreKillActive() == 1)
+        if (current->OnPreKillActive() == 1) {
             return false;
-        if (!current->OnKillActive())
+        }
+        if (!current->OnKillActive()) {
             return false;
-        if (!FromHandle(self))
+        }
+        if (!FromHandle(self)) {
             return false;
+        }
         current->ShowWindow(false);
     }
     // The new page is hidden until it has been initialised and activated, so
     // that its OnInitDialog and OnSetActive see it as not yet shown.
     if (!next->IsWindow() && !next->CreatePage(*this)) {
         // A page that cannot be built leaves the old one in front.
-        if (FromHandle(self) && current && current->IsWindow())
+        if (FromHandle(self) && current && current->IsWindow()) {
             current->ShowWindow(true);
+        }
         return false;
     }
     m_active = index;
@@ -137,22 +155,28 @@ bool CKtNVTabCtrlSheet::SetActivePage(int index) {
 
 CUserActionResult CKtNVTabCtrlSheet::ClickTab(int index) {
     std::string name = "tab control " + std::to_string(GetDlgCtrlID());
-    if (!IsWindow() || !IsWindowVisible())
+    if (!IsWindow() || !IsWindowVisible()) {
         return CUserActionResult::Fail(name + " is not shown");
-    if (!IsWindowEnabled())
+    }
+    if (!IsWindowEnabled()) {
         return CUserActionResult::Fail(name + " is disabled");
-    if (!GetPage(index))
+    }
+    if (!GetPage(index)) {
         return CUserActionResult::Fail(name + " has no tab " + std::to_string(index));
-    if (index == m_active)
+    }
+    if (index == m_active) {
         return {};
+    }
     if (m_onSelChanging) {
         auto ask = m_onSelChanging;
-        if (ask() != 0)
+        if (ask() != 0) {
             return {}; // refused: the tab stays, which is what the person sees
+        }
     }
     HWND self = GetSafeHwnd();
-    if (SetActivePage(index) && FromHandle(self))
+    if (SetActivePage(index) && FromHandle(self)) {
         NotifyParent(TCN_SELCHANGE);
+    }
     return {};
 }
 
@@ -163,7 +187,9 @@ void CKtNVTabCtrlSheet::OnDestroy() {
 
 void CKtNVTabCtrlSheet::OnSize(int, int) {
     CRect pageRect = GetPageRect();
-    for (CKtNVTabCtrlPage* page : m_pages)
-        if (page->IsWindow())
+    for (CKtNVTabCtrlPage* page : m_pages) {
+        if (page->IsWindow()) {
             page->MoveWindow(pageRect);
+        }
+    }
 }

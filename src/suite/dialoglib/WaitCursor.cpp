@@ -9,8 +9,9 @@ void CWaitCursor::BeginWaitCursor() {
 }
 
 void CWaitCursor::EndWaitCursor() {
-    if (g_waitDepth > 0)
+    if (g_waitDepth > 0) {
         --g_waitDepth;
+    }
 }
 
 bool CWaitCursor::IsWaitCursorShown() {

@@ -4,8 +4,9 @@
 
 bool TryFormulaEngine() {
     FormulaDB engine = fdbCreate();
-    if (!engine)
+    if (!engine) {
         return false;
+    }
     fdbDestroy(engine);
     return true;
 }
