@@ -235,6 +235,25 @@ int CDelayFormulasPage::OnNavigate(UINT key, int row, int col) {
         }
         targetNet = listedNet + 1;
         break;
+    // The page keys and Home/End land on a formula row as Up and Down do; a
+    // page is the nets shown, two rows each.
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END: {
+        if (col < kFirstPin) {
+            return 0;
+        }
+        const int page = std::max(1, (m_grid.GetVisibleRowCount() - 1) / 2);
+        if (key == VK_PRIOR) {
+            targetNet = std::max(1, listedNet - page);
+        } else if (key == VK_NEXT) {
+            targetNet = std::min(count, listedNet + page);
+        } else {
+            targetNet = key == VK_HOME ? 1 : count;
+        }
+        break;
+    }
     default:
         return 1;
     }

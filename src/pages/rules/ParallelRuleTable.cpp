@@ -577,7 +577,11 @@ int CParallelRuleTable::OnLButtonHit(int row, int col, UINT hitState) {
 int CParallelRuleTable::OnNavigate(UINT virtualKey, int row, int col) {
     // Tab from the length cell leaves the row as Down does, to the gap cell.
     const bool tabOut = virtualKey == VK_TAB && col == 2;
-    if (virtualKey != VK_RETURN && virtualKey != VK_UP && virtualKey != VK_DOWN && !tabOut) {
+    // The page keys and Home/End leave the row too, so they commit it first.
+    const bool jumps = virtualKey == VK_PRIOR || virtualKey == VK_NEXT || virtualKey == VK_HOME ||
+                       virtualKey == VK_END;
+    if (virtualKey != VK_RETURN && virtualKey != VK_UP && virtualKey != VK_DOWN && !tabOut &&
+        !jumps) {
         return 1;
     }
     if (tabOut) {
@@ -598,8 +602,29 @@ int CParallelRuleTable::OnNavigate(UINT virtualKey, int row, int col) {
     // The move goes from where the row stands after the commit, and the
     // row reached becomes the current one, so that it is committed in turn.
     const int at = FindRow(from);
-    const int target = virtualKey == VK_UP ? at - 1 : at + 1;
-    if (at == 0 || target < 1 || target > m_grid.GetRowCount()) {
+    const int rows = m_grid.GetRowCount();
+    const int page = std::max(1, m_grid.GetVisibleRowCount() - 1);
+    int target = at + 1;
+    switch (virtualKey) {
+    case VK_UP:
+        target = at - 1;
+        break;
+    case VK_PRIOR:
+        target = std::max(1, at - page);
+        break;
+    case VK_NEXT:
+        target = std::min(rows, at + page);
+        break;
+    case VK_HOME:
+        target = 1;
+        break;
+    case VK_END:
+        target = rows;
+        break;
+    default:
+        break;
+    }
+    if (at == 0 || target < 1 || target > rows) {
         return 0;
     }
     MakeCurrent(target, col);
