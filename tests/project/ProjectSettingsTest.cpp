@@ -460,12 +460,7 @@ TEST_F(DesignFixture, ABareDesignFileNameIsInTheCurrentFolder) {
     // looked for under the current folder, as for any relative path.
     m_dir.Write("d/board.pcb", "SECTION Integration\nKEY ProjectFile \"design.prj\"\nENDSECTION\n");
     WriteProject("", "");
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(m_dir.File("d"));
-    struct Restore {
-        std::filesystem::path folder;
-        ~Restore() { std::filesystem::current_path(folder); }
-    } restore{previous};
+    testing_support::CurrentFolder current(m_dir.File("d"));
     for (const char* path : {"board.pcb", "design.prj"}) {
         SCOPED_TRACE(path);
         CProjectSettings settings(path);

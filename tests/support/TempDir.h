@@ -1,5 +1,6 @@
 #pragma once
 // A fresh folder for one test, removed with everything in it afterwards.
+#include <filesystem>
 #include <string>
 
 namespace testing_support {
@@ -26,6 +27,21 @@ private:
 // The source tree (for fixtures under tests/ and resources/) and the build tree.
 std::string SourceDir();
 std::string BinaryDir();
+
+// Makes a folder current for the life of the object.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder)
+        : m_previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() { std::filesystem::current_path(m_previous); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+};
 
 // Runs a shell command, returns its exit code and collects its standard output.
 int RunCommand(const std::string& command, std::string* output = nullptr);

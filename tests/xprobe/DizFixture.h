@@ -29,17 +29,6 @@ inline std::string WriteDiz(const testing_support::TempDir& dir, const DizFiles&
     return dir.File(folder);
 }
 
-// Makes a folder current for the life of the object.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::string& folder)
-        : m_previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~CurrentFolder() { std::filesystem::current_path(m_previous); }
-
-private:
-    std::filesystem::path m_previous;
-};
+using testing_support::CurrentFolder;
 
 } // namespace xprobe_test
