@@ -89,10 +89,15 @@ struct COpenDialog {
     }
 };
 
-// Clicking the "Delay Formulas" tab and back: the page lists every net again.
+// Clicking the "Delay Formulas" tab again after the first tab: the page lists
+// every net and fills its rows again. The one-off work of the first
+// activation (the rows created, every formula solved for the tool tips) is
+// done before the loop and measured below.
 void BM_ActivateDelayFormulas(benchmark::State& state) {
     COpenDialog open(static_cast<int>(state.range(0)));
     CKtNVTabCtrlSheet& sheet = open.dlg->GetSheet();
+    sheet.ClickTab(1);
+    sheet.ClickTab(0);
     for (auto _ : state) {
         sheet.ClickTab(1);
         state.PauseTiming();
@@ -100,6 +105,19 @@ void BM_ActivateDelayFormulas(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["rows"] = open.dlg->GetDelayFormulasPage().GetGrid()->GetRowCount();
+}
+
+// The first activation after the dialog opened.
+void BM_FirstActivationDelayFormulas(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto open = std::make_unique<COpenDialog>(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        open->dlg->GetSheet().ClickTab(1);
+        state.PauseTiming();
+        open.reset();
+        state.ResumeTiming();
+    }
 }
 
 // One formula typed and committed, resolved and loaded at once.
@@ -119,4 +137,5 @@ void BM_EnterFormulaResolved(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ActivateDelayFormulas)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstActivationDelayFormulas)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterFormulaResolved)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -135,4 +135,57 @@ TEST_F(DelayFormulasTest, TimeToleranceIsStoredInNanosecondsWithUnitCode9) {
     EXPECT_STREQ(window, "0.9ns..1.1ns");
 }
 
+// Every cell of two grid rows as text, kind and read-only state, leaving
+// out the name and the index (they name and number the pair).
+std::vector<std::string> PairCells(CKtGridCtrl& grid, int pair) {
+    std::vector<std::string> cells;
+    for (int row = 2 * pair - 1; row <= 2 * pair; ++row) {
+        for (int col = 1; col <= grid.GetColCount(); ++col) {
+            if (col == pages::CDelayFormulasPage::kName ||
+                col == pages::CDelayFormulasPage::kIndex) {
+                continue;
+            }
+            const CKtGridCellFormat& format = grid.GetCellFormat(row, col);
+            cells.push_back(grid.GetItemString(row, col) + "|" +
+                            std::to_string(static_cast<int>(format.kind)) +
+                            (format.readOnly ? "|read-only" : "|editable"));
+        }
+    }
+    return cells;
+}
+
+TEST_F(DelayFormulasTest, RowsFilledAgainWithOtherNetsShowOnlyThoseNets) {
+    OpenOnFormulas();
+    CKtGridCtrl& grid = Grid(NetPage::DelayFormulas);
+    // CLK (five pin columns), DATA and LEN (two each), by name.
+    ASSERT_EQ(grid.GetRowCount(), 6);
+    const std::vector<std::string> clk = PairCells(grid, 1);
+    const std::vector<std::string> data = PairCells(grid, 2);
+    const std::vector<std::string> len = PairCells(grid, 3);
+    ASSERT_NE(clk, data);
+
+    CZuzOroriDBNet net;
+    ASSERT_EQ(app::HostState().ZuzOroriDb->GetNetByPCBNetName("DATA", net), zdb::kOk);
+    auto activateAgain = [&] {
+        ASSERT_TRUE(m_dlg->GetSheet().ClickTab(0).ok);
+        ASSERT_TRUE(m_dlg->GetSheet().ClickTab(1).ok);
+    };
+    // DATA renamed to come first: its two columns go into the rows CLK's five
+    // filled, CLK's into the rows that held two.
+    ASSERT_EQ(net.SetPCBNetName("AAA"), zdb::kOk);
+    activateAgain();
+    ASSERT_EQ(grid.GetRowCount(), 6);
+    EXPECT_EQ(grid.GetItemString(1, pages::CDelayFormulasPage::kName), "AAA");
+    EXPECT_EQ(PairCells(grid, 1), data);
+    EXPECT_EQ(PairCells(grid, 2), clk);
+    EXPECT_EQ(PairCells(grid, 3), len);
+    // And back.
+    ASSERT_EQ(net.SetPCBNetName("DATA"), zdb::kOk);
+    activateAgain();
+    EXPECT_EQ(PairCells(grid, 1), clk);
+    EXPECT_EQ(PairCells(grid, 2), data);
+    EXPECT_EQ(PairCells(grid, 3), len);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+}
+
 } // namespace

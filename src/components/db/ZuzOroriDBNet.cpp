@@ -127,6 +127,18 @@ long CZuzOroriDBNet::GetNextPin(CZuzOroriDBPin& pin, std::string& ref, std::stri
     return zdb::kOk;
 }
 
+long CZuzOroriDBNet::GetPinViews(std::vector<CZuzOroriDBPinView>& pins) const {
+    pins.clear();
+    const ZdbNet* n = Data();
+    if (n == nullptr) {
+        return zdb::kUnexpected;
+    }
+    for (const ZdbPin& p : n->pins) {
+        pins.push_back({p.ref, p.pin, p.type, p.formula, p.order, p.fromOrder});
+    }
+    return zdb::kOk;
+}
+
 long CZuzOroriDBNet::FindPin(long order, std::string& pinName, std::string& type) const {
     ZdbNet* n = Data();
     if (n == nullptr) {

@@ -47,6 +47,14 @@ private:
     long m_index = -1; // position in the net's pin list
 };
 
+// A pin's stored texts and orders as views into the database, for passes
+// over many nets that read pins without keeping them; valid until the net's
+// pins change or the database is loaded or closed.
+struct CZuzOroriDBPinView {
+    std::string_view ref, pin, type, formula;
+    long order = 0, fromOrder = 0;
+};
+
 class CZuzOroriDBNet {
 public:
     CZuzOroriDBNet() = default;
@@ -79,6 +87,9 @@ public:
     long GetNextPin(CZuzOroriDBPin& pin, std::string& ref, std::string& pinNumber,
                     std::string& type, long& order, long& fromOrder, std::string& formula,
                     int first);
+    // Every pin in database order as views, into `pins` (cleared first, its
+    // capacity kept from call to call).
+    long GetPinViews(std::vector<CZuzOroriDBPinView>& pins) const;
     // The pin with the given order: its name and type. kNotFound when none.
     long FindPin(long order, std::string& pinName, std::string& type) const;
     // Order and from-order of the pin named "%s-%s". kNotFound when none.

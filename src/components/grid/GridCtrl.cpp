@@ -200,19 +200,15 @@ void CKtGridCtrl::SetLeftCol(int col) {
     Notify([&](IGridView& v) { v.OnLayoutChanged(*this); });
 }
 
-namespace {
-std::uint64_t CellKey(int row, int col) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
-           static_cast<std::uint32_t>(col);
-}
-} // namespace
-
 void CKtGridCtrl::IndexCover(std::uint32_t index) const {
     const CKtGridCover& c = m_covers[index];
+    if (m_coverHeadOfRow.size() < static_cast<size_t>(c.row2)) {
+        m_coverHeadOfRow.resize(static_cast<size_t>(c.row2), -1);
+    }
     for (int r = c.row1; r <= c.row2; ++r) {
-        for (int col = c.col1; col <= c.col2; ++col) {
-            m_coverIndex[CellKey(r, col)] = index;
-        }
+        std::int32_t& head = m_coverHeadOfRow[static_cast<size_t>(r - 1)];
+        m_coverLinks.push_back({index, head});
+        head = static_cast<std::int32_t>(m_coverLinks.size() - 1);
     }
 }
 
@@ -221,14 +217,24 @@ const CKtGridCover* CKtGridCtrl::FindCover(int row, int col) const {
         return nullptr;
     }
     if (m_coverIndexStale) {
-        m_coverIndex.clear();
+        m_coverHeadOfRow.assign(m_coverHeadOfRow.size(), -1);
+        m_coverLinks.clear();
         for (std::uint32_t i = 0; i < m_covers.size(); ++i) {
             IndexCover(i);
         }
         m_coverIndexStale = false;
     }
-    const auto it = m_coverIndex.find(CellKey(row, col));
-    return it == m_coverIndex.end() ? nullptr : &m_covers[it->second];
+    if (row < 1 || static_cast<size_t>(row) > m_coverHeadOfRow.size()) {
+        return nullptr;
+    }
+    for (std::int32_t link = m_coverHeadOfRow[static_cast<size_t>(row - 1)]; link >= 0;
+         link = m_coverLinks[static_cast<size_t>(link)].next) {
+        const CKtGridCover& cover = m_covers[m_coverLinks[static_cast<size_t>(link)].cover];
+        if (cover.Contains(row, col)) {
+            return &cover;
+        }
+    }
+    return nullptr;
 }
 
 bool CKtGridCtrl::SetCoveredCellsRowCol(int row1, int col1, int row2, int col2) {
@@ -375,14 +381,16 @@ void CKtGridCtrl::SetEllipsisCells(int row, int col, int on) {
     ForCells(row, col, [on](CKtGridCellFormat& f) { f.ellipsis = on != 0; });
 }
 
+// The format and the text of a cell do not depend on the selection: reading
+// them leaves the row's lazily kept selection flags alone (bringing those up
+// to date writes every cell of the row).
 const CKtGridCellFormat& CKtGridCtrl::GetCellFormat(int row, int col) const {
-    const CKtGridCell* cell = GetItem(row, col);
-    return cell ? cell->format : kDefaultFormat;
+    return ValidCell(row, col) ? CellAt(RowAt(row), col).format : kDefaultFormat;
 }
 
 bool CKtGridCtrl::IsCellEditable(int row, int col) const {
-    const CKtGridCell* cell = GetItem(row, col);
-    return cell && !cell->format.readOnly && cell->format.kind != GridCellKind::Static;
+    const CKtGridCellFormat& format = GetCellFormat(row, col);
+    return ValidCell(row, col) && !format.readOnly && format.kind != GridCellKind::Static;
 }
 
 // --- Content -----------------------------------------------------------------
@@ -540,7 +548,12 @@ int CKtGridCtrl::SetItem(const std::string& text, int row, int col) {
     if (row > GetRowCount()) {
         EnsureRows(row);
     }
-    CellAt(RowAt(row), col).text = text;
+    // The same text again leaves the cell's memory alone: a refill of many
+    // rows mostly writes what is there.
+    std::string& cellText = CellAt(RowAt(row), col).text;
+    if (cellText != text) {
+        cellText = text;
+    }
     NotifyCells(row, col, row, col);
     return row;
 }
@@ -558,8 +571,7 @@ const std::string& CKtGridCtrl::GetItemString(int row, int col) const {
     if (row == 0 && col >= 1 && col <= GetColCount()) {
         return m_columns[static_cast<size_t>(col - 1)].heading;
     }
-    const CKtGridCell* cell = GetItem(row, col);
-    return cell ? cell->text : kEmpty;
+    return ValidCell(row, col) ? CellAt(RowAt(row), col).text : kEmpty;
 }
 
 std::string CKtGridCtrl::GetItemEditString(int row, int col) const {

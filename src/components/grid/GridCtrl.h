@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "components/grid/GridTypes.h"
@@ -437,10 +436,16 @@ private:
     std::vector<Row> m_spareRows;                        // likewise
     std::unique_ptr<grid_sort::SortKeys> m_sortKeyBytes; // kept from sort to sort
     std::vector<CKtGridCover> m_covers;
-    // Every cell of a block to the block's index in m_covers, so that the
-    // cover of a cell is found without a pass over all blocks; rebuilt on
-    // first use after blocks moved or went away.
-    mutable std::unordered_map<std::uint64_t, std::uint32_t> m_coverIndex;
+    // The blocks of each row as a chain of links (row - 1 -> first link, -1
+    // for none), so that the cover of a cell is found among its row's few
+    // blocks, in arrays walked in row order as fills and paints go; rebuilt
+    // on first use after blocks moved or went away.
+    struct CoverLink {
+        std::uint32_t cover;
+        std::int32_t next;
+    };
+    mutable std::vector<std::int32_t> m_coverHeadOfRow;
+    mutable std::vector<CoverLink> m_coverLinks;
     mutable bool m_coverIndexStale = false;
     const CKtGridCover* FindCover(int row, int col) const;
     void IndexCover(std::uint32_t index) const;

@@ -26,30 +26,6 @@ constexpr int kPinColumnWidth = 96;
 // them) dialog::kNetAhead ahead.
 constexpr int kPinsAhead = 4;
 
-// A net's pins by order number, as FillDelayRows and the resolve read them.
-struct COrderedPinRow {
-    CZuzOroriDBPin pin;
-    std::string ref, number, type, formula;
-    long order = 0, fromOrder = 0;
-    bool present = false;
-};
-
-std::vector<COrderedPinRow> PinsByOrder(CZuzOroriDBNet& net) {
-    std::vector<COrderedPinRow> byOrder(static_cast<size_t>(net.GetPinCount()) + 1);
-    COrderedPinRow p;
-    for (int first = 1; net.GetNextPin(p.pin, p.ref, p.number, p.type, p.order, p.fromOrder,
-                                       p.formula, first) == zdb::kOk;
-         first = 0) {
-        if (p.order >= 1 && p.order < static_cast<long>(byOrder.size()) &&
-            !byOrder[static_cast<size_t>(p.order)].present) {
-            p.present = true;
-            byOrder[static_cast<size_t>(p.order)] = std::move(p);
-            p = COrderedPinRow();
-        }
-    }
-    return byOrder;
-}
-
 } // namespace
 
 std::string PinColumnHeading(int index) {
@@ -70,6 +46,7 @@ CDelayFormulasPage::CDelayFormulasPage(dialog::CNetGridState& state)
 
 bool CDelayFormulasPage::OnInitDialog() {
     m_initialisedFor = GetSafeHwnd();
+    m_filledPairs.clear();
     if (!m_grid.Create(IDC_FORMULAS_GRID, this, 1)) {
         return false;
     }
@@ -192,6 +169,7 @@ bool CDelayFormulasPage::OnSetActive() {
 
     if (listed.empty() && m_grid.GetRowCount() > 0) {
         m_grid.DeleteRows(1, m_grid.GetRowCount());
+        m_filledPairs.clear();
     }
     if (listed.empty()) {
         m_grid.LockUpdate(oldLock);
@@ -241,16 +219,22 @@ bool CDelayFormulasPage::OnSetActive() {
     const int rows = 2 * static_cast<int>(m_nets.size());
     if (m_grid.GetRowCount() > rows) {
         m_grid.DeleteRows(rows + 1, m_grid.GetRowCount());
+        m_filledPairs.resize(std::min(m_filledPairs.size(), m_nets.size()));
     }
     dialog::ReserveRows(m_grid, rows);
     // The nets lie in name order all over memory and each row's cells in
     // every column store: both are asked for a few nets ahead.
     const size_t netCount = m_nets.size();
     for (size_t i = 0; i < netCount; ++i) {
+        if (i + dialog::kRecordAhead < netCount) {
+            __builtin_prefetch(m_nets[i + dialog::kRecordAhead]);
+        }
         if (i + dialog::kNetAhead < netCount) {
             m_nets[i + dialog::kNetAhead]->Prefetch();
+        }
+        if (i + kPinsAhead < netCount) {
             m_nets[i + kPinsAhead]->PrefetchPins();
-            const int aheadRow = 2 * static_cast<int>(i + dialog::kNetAhead) + 1;
+            const int aheadRow = 2 * static_cast<int>(i + kPinsAhead) + 1;
             m_grid.PrefetchRowCells(aheadRow);
             m_grid.PrefetchRowCells(aheadRow + 1);
         }
@@ -282,18 +266,15 @@ bool CDelayFormulasPage::OnKillActive() {
     return true;
 }
 
-int CDelayFormulasPage::CountPinColumns(CZuzOroriDBNet& net, bool& consistent) const {
+int CDelayFormulasPage::CountPinColumns(CZuzOroriDBNet& net, bool& consistent) {
     int columns = 0;
-    CZuzOroriDBPin pin;
-    std::string ref, number, type;
-    long order = 0, fromOrder = 0;
     consistent = true;
-    for (int first = 1; net.GetNextPin(pin, ref, number, type, order, fromOrder, first) == zdb::kOk;
-         first = 0) {
-        if (order <= fromOrder) {
+    net.GetPinViews(m_pinViews);
+    for (const CZuzOroriDBPinView& pin : m_pinViews) {
+        if (pin.order <= pin.fromOrder) {
             consistent = false;
         }
-        columns += order != fromOrder + 1 ? 2 : 1;
+        columns += pin.order != pin.fromOrder + 1 ? 2 : 1;
     }
     return columns;
 }
@@ -324,9 +305,18 @@ void CDelayFormulasPage::BuildColumns(int pinColumns) {
         m_grid.AddColumn(" Net Class", kNameColumnWidth);
         m_grid.AddColumn(" Net Name", kNameColumnWidth);
         m_grid.AddColumn("Index", kIndexColumnWidth);
+        // Display only in every row, as the columns' own format.
+        for (int col = kClass; col <= kIndex; ++col) {
+            m_grid.ItemEditStaticControl(-1, col, 1);
+        }
     }
     // Pin columns the nets no longer need go; those still needed stay.
-    m_grid.DeleteColumnsFrom(kFirstPin + pinColumns);
+    if (m_grid.GetColCount() >= kFirstPin + pinColumns) {
+        m_grid.DeleteColumnsFrom(kFirstPin + pinColumns);
+        for (CFilledPair& pair : m_filledPairs) {
+            pair.columns = std::min(pair.columns, kIndex + pinColumns);
+        }
+    }
     for (int p = m_grid.GetColCount() - kIndex + 1; p <= pinColumns; ++p) {
         m_grid.AddColumn(PinColumnHeading(p), kPinColumnWidth);
     }
@@ -341,72 +331,126 @@ void CDelayFormulasPage::FillDelayRows(CZuzOroriDBNet& net, int listedNet) {
     m_grid.SetItem(std::to_string(listedNet), labelRow, kIndex);
     for (int col = kClass; col <= kIndex; ++col) {
         m_grid.SetCoveredCellsRowCol(labelRow, col, formulaRow, col);
-        // Rows filled before are display-only there already.
-        for (int row : {labelRow, formulaRow}) {
-            if (m_grid.GetCellFormat(row, col).kind != GridCellKind::Static) {
-                m_grid.ItemEditStaticControl(row, col, 1);
-            }
-        }
     }
     m_grid.SetItemUserData(formulaRow, &net);
 
-    // A branch column's own formula lives in the engine only.
+    // A branch column's own formula lives in the engine only; the engine is
+    // asked for the net's number when the net has a branch.
     FormulaDB engine = app::HostState().FormulaEngine;
-    const long engineNet = engine ? EngineNetNumber(listedNet) : 0;
-    auto branchText = [&](int c) {
+    long engineNet = -1;
+    auto setBranchText = [&](int c) {
+        if (engineNet < 0) {
+            engineNet = engine ? EngineNetNumber(listedNet) : 0;
+        }
         char text[FDB_TEXT_SIZE];
         fdbSetOutputMode(engine, FDB_OUTPUT_CANONICAL);
         if (engineNet != 0 && fdbGetFormula(engine, c - kIndex, engineNet, text) && text[0]) {
-            return std::string(text);
+            m_cellText.assign(text);
+        } else {
+            m_cellText.assign("(Branch Pin)");
         }
-        return std::string("(Branch Pin)");
+        m_grid.SetItem(m_cellText, formulaRow, c);
     };
-    const std::vector<COrderedPinRow> byOrder = PinsByOrder(net);
+    // The pins by order number: the first pin in database order holding it.
+    net.GetPinViews(m_pinViews);
+    m_pinOfOrder.assign(m_pinViews.size() + 1, -1);
+    for (size_t i = 0; i < m_pinViews.size(); ++i) {
+        const long order = m_pinViews[i].order;
+        if (order >= 1 && order < static_cast<long>(m_pinOfOrder.size()) &&
+            m_pinOfOrder[static_cast<size_t>(order)] < 0) {
+            m_pinOfOrder[static_cast<size_t>(order)] = static_cast<int>(i);
+        }
+    }
+    auto pinOfOrder = [this](long order) -> const CZuzOroriDBPinView* {
+        if (order < 1 || order >= static_cast<long>(m_pinOfOrder.size())) {
+            return nullptr;
+        }
+        const int index = m_pinOfOrder[static_cast<size_t>(order)];
+        return index < 0 ? nullptr : &m_pinViews[static_cast<size_t>(index)];
+    };
     int col = kFirstPin;
     auto ensureColumn = [this](int c) {
         while (m_grid.GetColCount() < c) {
             m_grid.AddColumn(PinColumnHeading(m_grid.GetColCount() - kIndex + 1), kPinColumnWidth);
         }
     };
-    for (long k = 1; k < static_cast<long>(byOrder.size()); ++k) {
-        const COrderedPinRow& p = byOrder[static_cast<size_t>(k)];
-        if (!p.present || p.ref.empty() || p.number.empty() || p.type.empty()) {
+    for (long k = 1; k < static_cast<long>(m_pinOfOrder.size()); ++k) {
+        const CZuzOroriDBPinView* p = pinOfOrder(k);
+        if (!p || p->ref.empty() || p->pin.empty() || p->type.empty()) {
             continue;
         }
-        std::string fromName, fromType;
-        if (p.fromOrder < k - 1 && net.FindPin(p.fromOrder, fromName, fromType) == zdb::kOk) {
-            ensureColumn(col);
-            m_grid.SetItem(fromType + "  " + fromName, labelRow, col);
-            m_grid.SetItem(branchText(col), formulaRow, col);
-            ++col;
+        if (p->fromOrder < k - 1) {
+            // The pin the branch starts from, named "%s-%s" as FindPin names it.
+            bool found = false;
+            if (const CZuzOroriDBPinView* from = pinOfOrder(p->fromOrder)) {
+                m_cellText.assign(from->type).append("  ");
+                m_cellText.append(from->ref).append("-").append(from->pin);
+                found = true;
+            } else {
+                std::string fromName, fromType;
+                if (net.FindPin(p->fromOrder, fromName, fromType) == zdb::kOk) {
+                    m_cellText = fromType + "  " + fromName;
+                    found = true;
+                }
+            }
+            if (found) {
+                ensureColumn(col);
+                m_grid.SetItem(m_cellText, labelRow, col);
+                setBranchText(col);
+                ++col;
+            }
         }
         ensureColumn(col);
-        m_grid.SetItem(p.type + "  \\" + p.ref + "\\-\\" + p.number + "\\", labelRow, col);
-        m_grid.SetItem(p.formula.empty() && p.type == "S" ? "(Source Pin)" : p.formula, formulaRow,
-                       col);
+        m_cellText.assign(p->type).append("  \\");
+        m_cellText.append(p->ref).append("\\-\\").append(p->pin).append("\\");
+        m_grid.SetItem(m_cellText, labelRow, col);
+        if (p->formula.empty() && p->type == "S") {
+            m_cellText.assign("(Source Pin)");
+        } else {
+            m_cellText.assign(p->formula);
+        }
+        m_grid.SetItem(m_cellText, formulaRow, col);
         ++col;
     }
     const int lastColumn = col - 1;
     m_lastColumn[static_cast<size_t>(listedNet - 1)] = lastColumn;
     const bool readOnly = app::HostState().ReadOnly || m_state.Restrictions.onlyNetOrderEditable ||
                           m_state.Restrictions.tvrStatic;
-    // Fresh rows hold empty, editable cells: only what differs is set.
+    // Cells the last fill of this pair left as they must be now are passed
+    // over; the others are read and set where they differ.
+    const size_t pairIndex = static_cast<size_t>(listedNet - 1);
+    if (m_filledReadOnly != readOnly) {
+        m_filledPairs.clear();
+        m_filledReadOnly = readOnly;
+    }
+    const CFilledPair before =
+        pairIndex < m_filledPairs.size() ? m_filledPairs[pairIndex] : CFilledPair();
     auto setReadOnly = [this](int row, int c, bool on) {
         if (m_grid.GetCellFormat(row, c).readOnly != on) {
             m_grid.ItemEditReadOnly(row, c, on ? 1 : 0);
         }
     };
-    for (int c = kFirstPin; c <= m_grid.GetColCount(); ++c) {
-        if (c > lastColumn) {
+    const int columns = m_grid.GetColCount();
+    for (int c = kFirstPin; c <= columns; ++c) {
+        const bool known = c <= before.columns;
+        if (c > lastColumn && (!known || c <= before.lastColumn)) {
             for (int row : {labelRow, formulaRow}) {
                 if (!m_grid.GetItemString(row, c).empty()) {
                     m_grid.SetItem("", row, c);
                 }
             }
         }
-        setReadOnly(labelRow, c, true);
-        setReadOnly(formulaRow, c, readOnly || c > lastColumn);
+        if (!known) {
+            setReadOnly(labelRow, c, true);
+        }
+        if (!known || (c <= lastColumn) != (c <= before.lastColumn)) {
+            setReadOnly(formulaRow, c, readOnly || c > lastColumn);
+        }
     }
+    if (m_filledPairs.size() <= pairIndex) {
+        m_filledPairs.resize(pairIndex + 1);
+    }
+    m_filledPairs[pairIndex] = {lastColumn, columns};
 }
 
 long CDelayFormulasPage::EngineNetNumber(int listedNet) const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "components/db/ZuzOroriDBRecords.h"
 #include "components/grid/GridCtrl.h"
 #include "dialog/NetGridState.h"
 #include "dialogs/NetPropertiesIds.h"
@@ -53,8 +54,7 @@ protected:
 
 private:
     // Activation.
-    bool ListNets(std::vector<CZuzOroriDBNet*>& listed);
-    int CountPinColumns(CZuzOroriDBNet& net, bool& consistent) const;
+    int CountPinColumns(CZuzOroriDBNet& net, bool& consistent);
     void RenumberInconsistentOrder(CZuzOroriDBNet& net);
     void BuildColumns(int pinColumns);
     void FillDelayRows(CZuzOroriDBNet& net, int listedNet);
@@ -94,6 +94,23 @@ private:
     std::vector<CZuzOroriDBNet*> m_nets;
     std::vector<int> m_lastColumn;
     std::vector<int> m_changedNets; // index = listed-net number
+    // Kept from net to net while the rows are filled, so that a fill of many
+    // nets allocates nothing per net: one net's pins, the index of its pin of
+    // each order number (-1 none), and the text of the cell being set.
+    std::vector<CZuzOroriDBPinView> m_pinViews;
+    std::vector<int> m_pinOfOrder;
+    std::string m_cellText;
+    // What the last fill of each row pair (index = listed net - 1) left in
+    // its pin cells: text and editable formula cells up to `lastColumn`, the
+    // cells after it empty and read-only up to `columns` (the grid's column
+    // count then, lowered when columns go). A refill touches only the cells
+    // that differ; a pair not in the list is filled cell by cell.
+    struct CFilledPair {
+        int lastColumn = 0;
+        int columns = 0;
+    };
+    std::vector<CFilledPair> m_filledPairs;
+    bool m_filledReadOnly = false;
     int m_pinColumns = 0;
     int m_currentRow = 0;
     int m_currentCol = 0;
