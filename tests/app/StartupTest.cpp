@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SmallDesign.h"
 #include "app/HostState.h"
 #include "app/LogicDbLink.h"
 #include "app/startup/Startup.h"
@@ -13,7 +14,6 @@
 #include "dialog/ZuzOroriDlg.h"
 #include "frontends/headless/Driver.h"
 #include "frontends/headless/GridDriver.h"
-#include "interchange/DesignFiles.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "suite/db/LogicDB.h"
@@ -119,13 +119,9 @@ class HostFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("NETPROPS_CONFIG_HOME", dir.File("config").c_str(), 1);
-        std::string json;
-        ASSERT_TRUE(platform::ReadFile(SourceDir() + "/examples/small-design.json", json));
         std::string error;
-        ASSERT_EQ(interchange::DesignResult::Ok,
-                  interchange::ImportDesignJson(json, dir.File("d"), error))
-            << error;
-        db = dir.File("d/ZuzOroriDB.npr");
+        db = app_test::ImportSmallDesign(dir, error);
+        ASSERT_FALSE(db.empty()) << error;
         s_events.clear();
     }
     void TearDown() override { ::unsetenv("NETPROPS_CONFIG_HOME"); }

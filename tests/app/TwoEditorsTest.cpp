@@ -8,12 +8,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "SmallDesign.h"
 #include "app/HostState.h"
 #include "frontends/headless/Driver.h"
-#include "interchange/DesignFiles.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "support/MessageBoxTexts.h"
 #include "support/TempDir.h"
 #include "zuzorori/Zuzorori.h"
 
@@ -39,13 +40,9 @@ class TwoEditors : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("NETPROPS_CONFIG_HOME", dir.File("config").c_str(), 1);
-        std::string json;
-        ASSERT_TRUE(platform::ReadFile(SourceDir() + "/examples/small-design.json", json));
         std::string error;
-        ASSERT_EQ(interchange::DesignResult::Ok,
-                  interchange::ImportDesignJson(json, dir.File("d"), error))
-            << error;
-        db = dir.File("d/ZuzOroriDB.npr");
+        db = app_test::ImportSmallDesign(dir, error);
+        ASSERT_FALSE(db.empty()) << error;
         platform::HeadlessMessageBoxes().Clear();
     }
     void TearDown() override {
@@ -54,14 +51,7 @@ protected:
         }
         ::unsetenv("NETPROPS_CONFIG_HOME");
     }
-    std::vector<std::string> Messages() {
-        std::vector<std::string> texts;
-        for (const auto& shown : platform::HeadlessMessageBoxes().Log()) {
-            texts.push_back(shown.request.text);
-        }
-        platform::HeadlessMessageBoxes().Clear();
-        return texts;
-    }
+    std::vector<std::string> Messages() { return testing_support::TakeMessageBoxTexts(); }
     void WriteLock(const platform::LockHolder& holder) {
         ASSERT_TRUE(platform::WriteFileAtomic(db + ".lock", platform::FormatLockHolder(holder)));
     }

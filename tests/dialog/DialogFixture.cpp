@@ -14,6 +14,7 @@
 #include "suite/db/NetClassDB.h"
 #include "suite/dialoglib/Controls.h"
 #include "suite/dialoglib/EventLoop.h"
+#include "support/MessageBoxTexts.h"
 
 namespace dialog_test {
 
@@ -191,12 +192,7 @@ std::vector<std::string> DialogTest::Column(dialog::NetPage page, int col) {
 }
 
 std::vector<std::string> DialogTest::TakeMessages() {
-    std::vector<std::string> out;
-    for (const auto& shown : platform::HeadlessMessageBoxes().Log()) {
-        out.push_back(shown.request.text);
-    }
-    platform::HeadlessMessageBoxes().Clear();
-    return out;
+    return testing_support::TakeMessageBoxTexts();
 }
 
 const std::string& DialogTest::Status() {

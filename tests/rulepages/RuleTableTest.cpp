@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "suite/dialoglib/Controls.h"
+#include "support/MessageBoxTexts.h"
 
 namespace {
 
@@ -64,14 +65,7 @@ protected:
         return TypeRule(table.GetCurrentRow(), gap, length);
     }
 
-    std::vector<std::string> Messages() {
-        std::vector<std::string> texts;
-        for (const auto& shown : platform::HeadlessMessageBoxes().Log()) {
-            texts.push_back(shown.request.text);
-        }
-        platform::HeadlessMessageBoxes().Clear();
-        return texts;
-    }
+    std::vector<std::string> Messages() { return testing_support::TakeMessageBoxTexts(); }
     std::vector<std::string> Gaps() {
         std::vector<std::string> gaps;
         for (int row = 1; row <= grid().GetRowCount(); ++row) {

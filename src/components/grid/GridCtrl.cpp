@@ -389,8 +389,11 @@ const CKtGridCellFormat& CKtGridCtrl::GetCellFormat(int row, int col) const {
 }
 
 bool CKtGridCtrl::IsCellEditable(int row, int col) const {
-    const CKtGridCellFormat& format = GetCellFormat(row, col);
-    return ValidCell(row, col) && !format.readOnly && format.kind != GridCellKind::Static;
+    if (!ValidCell(row, col)) {
+        return false;
+    }
+    const CKtGridCellFormat& format = CellAt(RowAt(row), col).format;
+    return !format.readOnly && format.kind != GridCellKind::Static;
 }
 
 // --- Content -----------------------------------------------------------------
