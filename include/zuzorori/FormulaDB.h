@@ -91,6 +91,12 @@ ZUZORORI_FDB_API int fdbGetKnownNet(FormulaDB engine, long index, char* name);
 // Number of nets in the last fdbNetOrder; the number of a net, 0 when unlisted.
 ZUZORORI_FDB_API long fdbGetOrderCount(FormulaDB engine);
 ZUZORORI_FDB_API long fdbGetNetNumber(FormulaDB engine, const char* name);
+// A number that changes with every call that may change a formula, a pin
+// order, a net's name or number, a variable or a tolerance (solving and the
+// output mode leave it), never the same for two engines of the process: what
+// a caller read from the engine still holds while it is unchanged. 0 without
+// an engine.
+ZUZORORI_FDB_API unsigned long long fdbGetChangeStamp(FormulaDB engine);
 // The pin entries of a net's last pin order, by name.
 ZUZORORI_FDB_API long fdbGetPinEntryCount(FormulaDB engine, const char* name);
 ZUZORORI_FDB_API int fdbGetPinEntry(FormulaDB engine, const char* name, long index, char* buffer);

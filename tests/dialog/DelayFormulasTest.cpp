@@ -188,4 +188,32 @@ TEST_F(DelayFormulasTest, RowsFilledAgainWithOtherNetsShowOnlyThoseNets) {
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
 }
 
+TEST_F(DelayFormulasTest, BranchFormulaTypedShowsWhenTheTabIsShownAgain) {
+    OpenOnFormulas();
+    CKtGridCtrl& grid = Grid(NetPage::DelayFormulas);
+    // CLK's pin 4 branches from pin 2: its branch column is the fourth.
+    const int branch = pages::CDelayFormulasPage::kIndex + 4;
+    ASSERT_EQ(grid.GetItemString(1, branch), "L  U2-1");
+    auto activateAgain = [&] {
+        ASSERT_TRUE(m_dlg->GetSheet().ClickTab(0).ok);
+        ASSERT_TRUE(m_dlg->GetSheet().ClickTab(1).ok);
+    };
+    activateAgain();
+    EXPECT_EQ(grid.GetItemString(2, branch), "(Branch Pin)");
+    // Not resolved when entered: the formula reaches the engine alone.
+    auto* resolveWhenEntered =
+        m_dlg->GetDelayFormulasPage().GetDlgItemAs<CCheckBox>(ids::IDC_RESOLVE_WHEN_ENTERED);
+    ASSERT_NE(resolveWhenEntered, nullptr);
+    ASSERT_TRUE(resolveWhenEntered->Tick(false).ok);
+    ASSERT_EQ(Type(1, 4, "+0.1ns"), GridCommitResult::Accepted)
+        << ::testing::PrintToString(TakeMessages());
+    activateAgain();
+    EXPECT_EQ(grid.GetItemString(2, branch), "+0.1ns");
+    // Emptied again, the engine's empty cell shows as a branch once more.
+    ASSERT_EQ(Type(1, 4, ""), GridCommitResult::Accepted);
+    activateAgain();
+    EXPECT_EQ(grid.GetItemString(2, branch), "(Branch Pin)");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+}
+
 } // namespace

@@ -5,7 +5,10 @@
 #include "EngineTestSupport.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -187,6 +190,55 @@ TEST(FormulaEngineModel, PersistenceCallsGiveTheWholeStateByName) {
     EXPECT_EQ(0, fdbGetOrderCount(fdb));
     EXPECT_FALSE(fdbGetKnownNet(fdb, 0, name));
     EXPECT_EQ("", Stored(fdb, "", 1));
+}
+
+TEST(FormulaEngineModel, ChangeStampMovesWithEveryChangeOnly) {
+    auto engine = NewEngine();
+    auto other = NewEngine();
+    FormulaDB fdb = engine.get();
+    EXPECT_EQ(0u, fdbGetChangeStamp(nullptr));
+    EXPECT_NE(fdbGetChangeStamp(fdb), fdbGetChangeStamp(other.get()));
+    ASSERT_TRUE(NetOrder(fdb, {"CLK0", "DATA1"}));
+    ASSERT_TRUE(PinOrder(fdb, 1, {"S:\\U1\\-\\4\\", "L:\\U2\\-\\1\\"}));
+    ASSERT_TRUE(fdbPutFormula(fdb, 2, 1, "1.2ns"));
+
+    // Reading, solving and the output mode leave the stamp as it is.
+    const unsigned long long before = fdbGetChangeStamp(fdb);
+    EXPECT_EQ("1.2ns", Get(fdb, 2, 1));
+    ASSERT_TRUE(fdbSolve(fdb));
+    ASSERT_TRUE(fdbSetOutputMode(fdb, FDB_OUTPUT_WINDOW));
+    ASSERT_TRUE(fdbSetOutputMode(fdb, FDB_OUTPUT_CANONICAL));
+    EXPECT_EQ(1, fdbGetNetNumber(fdb, "CLK0"));
+    EXPECT_EQ(before, fdbGetChangeStamp(fdb));
+
+    // Each call that may change the model gives a new one, refused or not.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"formula", [&] { fdbPutFormula(fdb, 2, 1, "1.3ns"); }},
+        {"refused formula", [&] { fdbPutFormula(fdb, 2, 1, "1.3nx"); }},
+        {"variable", [&] { fdbPutFormula(fdb, 1, 0, "1ns"); }},
+        {"net order",
+         [&] {
+             NetOrder(fdb, {"DATA1", "CLK0"});
+         }},
+        {"pin order",
+         [&] {
+             PinOrder(fdb, 2, {"S:\\U1\\-\\4\\", "L:\\U2\\-\\1\\"});
+         }},
+        {"tolerance", [&] { fdbPutDefaultTolerance(fdb, 0.1, -1000); }},
+        {"rename", [&] { fdbRenameNet(fdb, "DATA1", "DATA2"); }},
+        {"pin entries",
+         [&] {
+             const char* entries[] = {"S:\\U7\\-\\1\\"};
+             fdbSetPinEntries(fdb, "X", 1, entries);
+         }},
+        {"stored text", [&] { fdbPutStoredText(fdb, "X", 1, "1ns"); }},
+        {"clear", [&] { fdbClear(fdb); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const unsigned long long stamp = fdbGetChangeStamp(fdb);
+        change();
+        EXPECT_NE(stamp, fdbGetChangeStamp(fdb)) << what;
+    }
 }
 
 TEST(FormulaEngineModel, NullEngineAndBadArgumentsAreHarmless) {

@@ -52,6 +52,7 @@ TEST(FdbExports, LibraryExportsExactlyTheFdbFunctions) {
         "fdbGetKnownNet",
         "fdbGetOrderCount",
         "fdbGetNetNumber",
+        "fdbGetChangeStamp",
         "fdbGetPinEntryCount",
         "fdbGetPinEntry",
         "fdbSetPinEntries",

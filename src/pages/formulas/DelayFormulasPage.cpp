@@ -120,7 +120,9 @@ bool CDelayFormulasPage::OnSetActive() {
     // The rows of the last activation are filled again where there are as
     // many; fewer are removed below.
     m_grid.SelectAllItems(0);
-    m_nets.clear();
+    // The last activation's name order, for the sort below.
+    std::vector<CZuzOroriDBNet*> sortedBefore;
+    sortedBefore.swap(m_nets);
     m_lastColumn.clear();
 
     // The nets come from the net grid shown before this page; only then does
@@ -185,9 +187,19 @@ bool CDelayFormulasPage::OnSetActive() {
     ShowTolerances();
     FillVariables();
 
-    // Nets are numbered by name. The names are copied side by side first:
-    // comparing them where the database keeps them waits on memory.
-    {
+    // Nets are numbered by name. The same nets listed in the same order as
+    // last time keep the last order when their names are still in it (a pass
+    // over the names instead of a sort).
+    const auto byNameView = [](const CZuzOroriDBNet* a, const CZuzOroriDBNet* b) {
+        return a->GetPCBNetNameView() < b->GetPCBNetNameView();
+    };
+    if (listed == m_listedBefore && sortedBefore.size() == listed.size() &&
+        std::is_sorted(sortedBefore.begin(), sortedBefore.end(), byNameView)) {
+        listed = std::move(sortedBefore);
+    } else {
+        m_listedBefore = listed;
+        // The names are copied side by side first: comparing them where the
+        // database keeps them waits on memory.
         std::vector<std::pair<std::string, CZuzOroriDBNet*>> byName;
         byName.reserve(listed.size());
         for (CZuzOroriDBNet* net : listed) {
@@ -334,23 +346,6 @@ void CDelayFormulasPage::FillDelayRows(CZuzOroriDBNet& net, int listedNet) {
     }
     m_grid.SetItemUserData(formulaRow, &net);
 
-    // A branch column's own formula lives in the engine only; the engine is
-    // asked for the net's number when the net has a branch.
-    FormulaDB engine = app::HostState().FormulaEngine;
-    long engineNet = -1;
-    auto setBranchText = [&](int c) {
-        if (engineNet < 0) {
-            engineNet = engine ? EngineNetNumber(listedNet) : 0;
-        }
-        char text[FDB_TEXT_SIZE];
-        fdbSetOutputMode(engine, FDB_OUTPUT_CANONICAL);
-        if (engineNet != 0 && fdbGetFormula(engine, c - kIndex, engineNet, text) && text[0]) {
-            m_cellText.assign(text);
-        } else {
-            m_cellText.assign("(Branch Pin)");
-        }
-        m_grid.SetItem(m_cellText, formulaRow, c);
-    };
     // The pins by order number: the first pin in database order holding it.
     net.GetPinViews(m_pinViews);
     m_pinOfOrder.assign(m_pinViews.size() + 1, -1);
@@ -368,6 +363,7 @@ void CDelayFormulasPage::FillDelayRows(CZuzOroriDBNet& net, int listedNet) {
         const int index = m_pinOfOrder[static_cast<size_t>(order)];
         return index < 0 ? nullptr : &m_pinViews[static_cast<size_t>(index)];
     };
+    m_branchColumns.clear();
     int col = kFirstPin;
     auto ensureColumn = [this](int c) {
         while (m_grid.GetColCount() < c) {
@@ -396,7 +392,7 @@ void CDelayFormulasPage::FillDelayRows(CZuzOroriDBNet& net, int listedNet) {
             if (found) {
                 ensureColumn(col);
                 m_grid.SetItem(m_cellText, labelRow, col);
-                setBranchText(col);
+                m_branchColumns.push_back(col);
                 ++col;
             }
         }
@@ -412,6 +408,7 @@ void CDelayFormulasPage::FillDelayRows(CZuzOroriDBNet& net, int listedNet) {
         m_grid.SetItem(m_cellText, formulaRow, col);
         ++col;
     }
+    FillBranchFormulas(net, listedNet);
     const int lastColumn = col - 1;
     m_lastColumn[static_cast<size_t>(listedNet - 1)] = lastColumn;
     const bool readOnly = app::HostState().ReadOnly || m_state.Restrictions.onlyNetOrderEditable ||
@@ -451,6 +448,55 @@ void CDelayFormulasPage::FillDelayRows(CZuzOroriDBNet& net, int listedNet) {
         m_filledPairs.resize(pairIndex + 1);
     }
     m_filledPairs[pairIndex] = {lastColumn, columns};
+}
+
+void CDelayFormulasPage::FillBranchFormulas(CZuzOroriDBNet& net, int listedNet) {
+    if (m_branchColumns.empty()) {
+        return;
+    }
+    // A branch column's own formula lives in the engine only. Pairs whose
+    // branch cells the engine left empty are remembered while it stays
+    // unchanged, so that a refill asks it again only after a change.
+    FormulaDB engine = app::HostState().FormulaEngine;
+    const unsigned long long stamp = fdbGetChangeStamp(engine);
+    if (engine != m_branchesAskedOf || stamp != m_branchesStamp) {
+        m_emptyBranches.clear();
+        m_branchesAskedOf = engine;
+        m_branchesStamp = stamp;
+    }
+    const size_t pairIndex = static_cast<size_t>(listedNet - 1);
+    if (m_emptyBranches.size() <= pairIndex) {
+        m_emptyBranches.resize(pairIndex + 1);
+    }
+    CEmptyBranches& known = m_emptyBranches[pairIndex];
+    const std::string_view name = net.GetPCBNetNameView();
+    const int formulaRow = 2 * listedNet;
+    if (known.name == name && known.columns == m_branchColumns) {
+        m_cellText.assign("(Branch Pin)");
+        for (int c : m_branchColumns) {
+            m_grid.SetItem(m_cellText, formulaRow, c);
+        }
+        return;
+    }
+    const long engineNet = engine ? EngineNetNumber(listedNet) : 0;
+    bool empty = true;
+    for (int c : m_branchColumns) {
+        char text[FDB_TEXT_SIZE];
+        fdbSetOutputMode(engine, FDB_OUTPUT_CANONICAL);
+        if (engineNet != 0 && fdbGetFormula(engine, c - kIndex, engineNet, text) && text[0]) {
+            m_cellText.assign(text);
+            empty = false;
+        } else {
+            m_cellText.assign("(Branch Pin)");
+        }
+        m_grid.SetItem(m_cellText, formulaRow, c);
+    }
+    if (empty) {
+        known.name.assign(name);
+        known.columns = m_branchColumns;
+    } else {
+        known = CEmptyBranches();
+    }
 }
 
 long CDelayFormulasPage::EngineNetNumber(int listedNet) const {

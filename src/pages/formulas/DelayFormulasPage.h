@@ -10,6 +10,7 @@
 #include "dialog/NetGridState.h"
 #include "dialogs/NetPropertiesIds.h"
 #include "suite/dialoglib/TabCtrl.h"
+#include "zuzorori/FormulaDB.h"
 
 namespace pages {
 
@@ -58,6 +59,8 @@ private:
     void RenumberInconsistentOrder(CZuzOroriDBNet& net);
     void BuildColumns(int pinColumns);
     void FillDelayRows(CZuzOroriDBNet& net, int listedNet);
+    // The formula cells of the branch columns FillDelayRows found (m_branchColumns).
+    void FillBranchFormulas(CZuzOroriDBNet& net, int listedNet);
 
     // The formula grid's callbacks.
     int ValidateFormula(int row, int col, std::string& text);
@@ -92,6 +95,8 @@ private:
     // Listed net n (1-based) is m_nets[n - 1]; its last pin column is
     // m_lastColumn[n - 1].
     std::vector<CZuzOroriDBNet*> m_nets;
+    // The nets of the last activation in the order they were listed.
+    std::vector<CZuzOroriDBNet*> m_listedBefore;
     std::vector<int> m_lastColumn;
     std::vector<int> m_changedNets; // index = listed-net number
     // Kept from net to net while the rows are filled, so that a fill of many
@@ -111,6 +116,17 @@ private:
     };
     std::vector<CFilledPair> m_filledPairs;
     bool m_filledReadOnly = false;
+    // The branch columns of the net being filled, and for each row pair the
+    // net name and branch columns whose cells the engine held no formula
+    // for, valid while the engine's change stamp stays.
+    std::vector<int> m_branchColumns;
+    struct CEmptyBranches {
+        std::string name;
+        std::vector<int> columns;
+    };
+    std::vector<CEmptyBranches> m_emptyBranches;
+    FormulaDB m_branchesAskedOf = nullptr;
+    unsigned long long m_branchesStamp = 0;
     int m_pinColumns = 0;
     int m_currentRow = 0;
     int m_currentCol = 0;

@@ -4,6 +4,7 @@
 
 #include "suite/formula/FormulaEngine.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -31,12 +32,23 @@ void ClearBuffer(char* buffer) {
     }
 }
 
+// Every call that may change what the engine holds or how it numbers its
+// nets gives it a new change stamp first.
+void NoteChange(FormulaDB engine) {
+    static std::atomic<unsigned long long> lastStamp{0};
+    if (engine) {
+        engine->changeStamp = ++lastStamp;
+    }
+}
+
 } // namespace
 
 extern "C" {
 
 FormulaDB fdbCreate(void) {
-    return new (std::nothrow) CFormulaEngine();
+    FormulaDB engine = new (std::nothrow) CFormulaEngine();
+    NoteChange(engine);
+    return engine;
 }
 
 void fdbDestroy(FormulaDB engine) {
@@ -44,6 +56,7 @@ void fdbDestroy(FormulaDB engine) {
 }
 
 void fdbClear(FormulaDB engine) {
+    NoteChange(engine);
     if (engine) {
         engine->Clear();
     }
@@ -96,6 +109,7 @@ int fdbGetFormula(FormulaDB engine, long column, long net, char* buffer) {
 }
 
 int fdbPutFormula(FormulaDB engine, long column, long net, const char* text) {
+    NoteChange(engine);
     if (!engine) {
         return 0;
     }
@@ -133,10 +147,12 @@ int fdbGetCell(FormulaDB engine, long column, long net) {
 }
 
 int fdbNetOrder(FormulaDB engine, long count, const char* const* names) {
+    NoteChange(engine);
     return engine && engine->SetNetOrder(count, names) ? 1 : 0;
 }
 
 int fdbPinOrder(FormulaDB engine, long net, long count, const char* const* entries) {
+    NoteChange(engine);
     if (!engine) {
         return 0;
     }
@@ -148,6 +164,7 @@ int fdbPinOrder(FormulaDB engine, long net, long count, const char* const* entri
 }
 
 int fdbPutDefaultTolerance(FormulaDB engine, double value, int scale) {
+    NoteChange(engine);
     if (!engine) {
         return 0;
     }
@@ -181,6 +198,7 @@ int fdbPutDefaultTolerance(FormulaDB engine, double value, int scale) {
 }
 
 int fdbRenameNet(FormulaDB engine, const char* oldName, const char* newName) {
+    NoteChange(engine);
     return engine && engine->RenameNet(oldName, newName) ? 1 : 0;
 }
 
@@ -194,6 +212,10 @@ int fdbGetKnownNet(FormulaDB engine, long index, char* name) {
         return 0;
     }
     return CopyOut(engine, name, engine->nets[known[index]]->name) ? 1 : 0;
+}
+
+unsigned long long fdbGetChangeStamp(FormulaDB engine) {
+    return engine ? engine->changeStamp : 0;
 }
 
 long fdbGetOrderCount(FormulaDB engine) {
@@ -229,6 +251,7 @@ int fdbGetPinEntry(FormulaDB engine, const char* name, long index, char* buffer)
 }
 
 int fdbSetPinEntries(FormulaDB engine, const char* name, long count, const char* const* entries) {
+    NoteChange(engine);
     if (!engine) {
         return 0;
     }
@@ -285,6 +308,7 @@ long fdbGetStoredColumnCount(FormulaDB engine, const char* name) {
 }
 
 int fdbPutStoredText(FormulaDB engine, const char* name, long column, const char* text) {
+    NoteChange(engine);
     if (!engine || !name) {
         return 0;
     }

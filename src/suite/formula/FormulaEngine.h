@@ -83,6 +83,8 @@ struct CFormulaEngine {
     int outputMode = 25;
     std::string message = "OK";
     std::size_t nextNetCursor = 0;
+    // Given anew by every call that changes the model (fdbGetChangeStamp).
+    unsigned long long changeStamp = 0;
 
     // Known nets in name order, rebuilt when names change.
     std::vector<std::size_t> knownSorted;
