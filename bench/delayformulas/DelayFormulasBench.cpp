@@ -1,6 +1,8 @@
 // Benchmarks of the Delay Formulas page: activating it with many listed
-// custom nets of up to 20 pins, and one formula typed with "Resolve Formulas
-// When Entered" on a large design (the engine's incremental solve).
+// custom nets of up to 20 pins (again with nothing changed, again after a
+// net and the engine changed, and for the first time), and one formula typed with
+// "Resolve Formulas When Entered" on a large design (the engine's
+// incremental solve).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -107,6 +109,34 @@ void BM_ActivateDelayFormulas(benchmark::State& state) {
     state.counters["rows"] = open.dlg->GetDelayFormulasPage().GetGrid()->GetRowCount();
 }
 
+// Clicking the tab again after a net's pin formula changed in the database
+// and a formula in the engine (as the host changes them): that net's rows
+// are filled again and every branch formula is asked of the engine again
+// (its change stamp moved); the other cells are passed over.
+void BM_ActivateDelayFormulasAfterChanges(benchmark::State& state) {
+    COpenDialog open(static_cast<int>(state.range(0)));
+    CKtNVTabCtrlSheet& sheet = open.dlg->GetSheet();
+    sheet.ClickTab(1);
+    sheet.ClickTab(0);
+    CZuzOroriDBNet net;
+    CZuzOroriDBPin pin;
+    app::HostState().ZuzOroriDb->GetNetByPCBNetName("NET7", net);
+    net.GetPin("U2-7", pin);
+    const long engineNet = fdbGetNetNumber(open.engine.get(), "NET7");
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string text = "+0." + std::to_string(1 + i++ % 9) + "ns";
+        pin.SetDelayFormula(text);
+        fdbPutFormula(open.engine.get(), 1, engineNet, text.c_str());
+        state.ResumeTiming();
+        sheet.ClickTab(1);
+        state.PauseTiming();
+        sheet.ClickTab(0);
+        state.ResumeTiming();
+    }
+}
+
 // The first activation after the dialog opened.
 void BM_FirstActivationDelayFormulas(benchmark::State& state) {
     for (auto _ : state) {
@@ -137,5 +167,9 @@ void BM_EnterFormulaResolved(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ActivateDelayFormulas)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActivateDelayFormulasAfterChanges)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstActivationDelayFormulas)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterFormulaResolved)->Arg(100000)->Unit(benchmark::kMillisecond);

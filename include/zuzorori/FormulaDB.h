@@ -97,6 +97,13 @@ ZUZORORI_FDB_API long fdbGetNetNumber(FormulaDB engine, const char* name);
 // a caller read from the engine still holds while it is unchanged. 0 without
 // an engine.
 ZUZORORI_FDB_API unsigned long long fdbGetChangeStamp(FormulaDB engine);
+// Net number `net`'s own change stamp: it moves whenever the net's stored
+// formulas, its pin order, its name or its number change, and is never the
+// same for two nets or engines of the process, so that a caller who kept it
+// knows that the net is still the one numbered `net` and what it read of the
+// net's stored and canonical texts still holds. (Windows follow solving and
+// may change without it.) 0 when no net has the number.
+ZUZORORI_FDB_API unsigned long long fdbGetNetChangeStamp(FormulaDB engine, long net);
 // The pin entries of a net's last pin order, by name.
 ZUZORORI_FDB_API long fdbGetPinEntryCount(FormulaDB engine, const char* name);
 ZUZORORI_FDB_API int fdbGetPinEntry(FormulaDB engine, const char* name, long index, char* buffer);

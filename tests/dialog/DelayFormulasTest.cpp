@@ -216,4 +216,76 @@ TEST_F(DelayFormulasTest, BranchFormulaTypedShowsWhenTheTabIsShownAgain) {
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
 }
 
+TEST_F(DelayFormulasTest, RowsKeptOnlyWhileTheirNetAndTheirCellsStayAsFilled) {
+    OpenOnFormulas();
+    CKtGridCtrl& grid = Grid(NetPage::DelayFormulas);
+    ASSERT_EQ(grid.GetRowCount(), 6);
+    const std::vector<std::string> clk = PairCells(grid, 1);
+    const std::vector<std::string> data = PairCells(grid, 2);
+    const std::vector<std::string> len = PairCells(grid, 3);
+    auto activateAgain = [&] {
+        ASSERT_TRUE(m_dlg->GetSheet().ClickTab(0).ok);
+        ASSERT_TRUE(m_dlg->GetSheet().ClickTab(1).ok);
+    };
+    auto all = [&] {
+        return std::vector<std::vector<std::string>>{PairCells(grid, 1), PairCells(grid, 2),
+                                                     PairCells(grid, 3)};
+    };
+    const std::vector<std::vector<std::string>> filled{clk, data, len};
+    activateAgain();
+    EXPECT_EQ(all(), filled);
+
+    // A pin changed in the database (as the host or another page changes
+    // it) shows, in that net's rows alone.
+    CZuzOroriDBNet lenNet;
+    CZuzOroriDBPin pin;
+    ASSERT_EQ(app::HostState().ZuzOroriDb->GetNetByPCBNetName("LEN", lenNet), zdb::kOk);
+    ASSERT_EQ(lenNet.GetPin("U9-1", pin), zdb::kOk);
+    ASSERT_EQ(pin.SetDelayFormula("3mm"), zdb::kOk);
+    activateAgain();
+    EXPECT_EQ(grid.GetItemString(6, pages::CDelayFormulasPage::kFirstPin + 1), "3mm");
+    EXPECT_EQ(PairCells(grid, 1), clk);
+    ASSERT_EQ(pin.SetDelayFormula("2mm"), zdb::kOk);
+    activateAgain();
+    EXPECT_EQ(all(), filled);
+
+    // A net no longer ordered leaves the list, and comes back when it is.
+    CZuzOroriDBNet dataNet;
+    ASSERT_EQ(app::HostState().ZuzOroriDb->GetNetByPCBNetName("DATA", dataNet), zdb::kOk);
+    ASSERT_EQ(dataNet.SetOrderTypeOrdered(0), zdb::kOk);
+    activateAgain();
+    ASSERT_EQ(grid.GetRowCount(), 4);
+    EXPECT_EQ(grid.GetItemString(3, pages::CDelayFormulasPage::kName), "LEN");
+    ASSERT_EQ(dataNet.SetOrderTypeOrdered(1), zdb::kOk);
+    activateAgain();
+    ASSERT_EQ(grid.GetRowCount(), 6);
+    EXPECT_EQ(all(), filled);
+
+    // A branch's formula, which the engine alone holds, changed there shows
+    // too; CLK's fourth pin column is its branch column.
+    const long clkNumber = fdbGetNetNumber(m_engine.get(), "CLK");
+    ASSERT_TRUE(fdbPutFormula(m_engine.get(), 4, clkNumber, "+0.2ns"));
+    activateAgain();
+    EXPECT_EQ(grid.GetItemString(2, pages::CDelayFormulasPage::kIndex + 4), "+0.2ns");
+    ASSERT_TRUE(fdbPutFormula(m_engine.get(), 4, clkNumber, ""));
+    activateAgain();
+    EXPECT_EQ(all(), filled);
+
+    // Cells changed behind the page's back are filled again.
+    grid.SetItem("typed over", 2, pages::CDelayFormulasPage::kFirstPin + 1);
+    grid.ItemEditReadOnly(4, pages::CDelayFormulasPage::kFirstPin + 1, 1);
+    activateAgain();
+    EXPECT_EQ(all(), filled);
+
+    // A database opened read-only locks every formula cell, and unlocks
+    // them again.
+    app::HostState().ReadOnly = true;
+    activateAgain();
+    EXPECT_TRUE(grid.GetCellFormat(4, pages::CDelayFormulasPage::kFirstPin + 1).readOnly);
+    app::HostState().ReadOnly = false;
+    activateAgain();
+    EXPECT_EQ(all(), filled);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+}
+
 } // namespace

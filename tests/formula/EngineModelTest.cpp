@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -209,7 +211,10 @@ TEST(FormulaEngineModel, ChangeStampMovesWithEveryChangeOnly) {
     ASSERT_TRUE(fdbSetOutputMode(fdb, FDB_OUTPUT_WINDOW));
     ASSERT_TRUE(fdbSetOutputMode(fdb, FDB_OUTPUT_CANONICAL));
     EXPECT_EQ(1, fdbGetNetNumber(fdb, "CLK0"));
+    // So does giving the nets the order they have: nothing needs a new solve.
+    ASSERT_TRUE(NetOrder(fdb, {"CLK0", "DATA1"}));
     EXPECT_EQ(before, fdbGetChangeStamp(fdb));
+    EXPECT_EQ("1.2ns", Get(fdb, 2, 1));
 
     // Each call that may change the model gives a new one, refused or not.
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
@@ -219,6 +224,11 @@ TEST(FormulaEngineModel, ChangeStampMovesWithEveryChangeOnly) {
         {"net order",
          [&] {
              NetOrder(fdb, {"DATA1", "CLK0"});
+         }},
+        {"fewer nets in the order", [&] { NetOrder(fdb, {"DATA1"}); }},
+        {"refused net order",
+         [&] {
+             NetOrder(fdb, {"DATA1", "DATA1"});
          }},
         {"pin order",
          [&] {
@@ -238,6 +248,66 @@ TEST(FormulaEngineModel, ChangeStampMovesWithEveryChangeOnly) {
         const unsigned long long stamp = fdbGetChangeStamp(fdb);
         change();
         EXPECT_NE(stamp, fdbGetChangeStamp(fdb)) << what;
+    }
+}
+
+TEST(FormulaEngineModel, NetChangeStampMovesWithThatNetsOwnChangesOnly) {
+    auto engine = NewEngine();
+    FormulaDB fdb = engine.get();
+    ASSERT_TRUE(NetOrder(fdb, {"CLK0", "DATA1", "LEN2"}));
+    ASSERT_TRUE(PinOrder(fdb, 1, {"S:\\U1\\-\\4\\", "L:\\U2\\-\\1\\"}));
+    ASSERT_TRUE(PinOrder(fdb, 2, {"S:\\U3\\-\\1\\", "L:\\U4\\-\\2\\"}));
+    EXPECT_EQ(0u, fdbGetNetChangeStamp(fdb, 4));
+    EXPECT_EQ(0u, fdbGetNetChangeStamp(nullptr, 1));
+    // The stamps of numbers 1..3, by number.
+    auto stamps = [&] {
+        return std::vector<unsigned long long>{fdbGetNetChangeStamp(fdb, 1),
+                                               fdbGetNetChangeStamp(fdb, 2),
+                                               fdbGetNetChangeStamp(fdb, 3)};
+    };
+    std::set<unsigned long long> seen;
+    for (unsigned long long stamp : stamps()) {
+        ASSERT_TRUE(seen.insert(stamp).second) << "two nets share a stamp";
+    }
+    // Which numbers each step moves.
+    const std::vector<std::tuple<const char*, std::function<void()>, std::vector<bool>>> steps = {
+        {"solve and output mode",
+         [&] {
+             fdbSolve(fdb);
+             fdbSetOutputMode(fdb, FDB_OUTPUT_WINDOW);
+             fdbSetOutputMode(fdb, FDB_OUTPUT_CANONICAL);
+         },
+         {false, false, false}},
+        {"variable", [&] { fdbPutFormula(fdb, 1, 0, "1ns"); }, {false, false, false}},
+        {"tolerance", [&] { fdbPutDefaultTolerance(fdb, 0.1, -1000); }, {false, false, false}},
+        {"the same net order",
+         [&] {
+             NetOrder(fdb, {"CLK0", "DATA1", "LEN2"});
+         },
+         {false, false, false}},
+        {"formula of net 2", [&] { fdbPutFormula(fdb, 2, 2, "1.2ns"); }, {false, true, false}},
+        {"pin order of net 1",
+         [&] {
+             PinOrder(fdb, 1, {"S:\\U1\\-\\4\\", "L:\\U9\\-\\1\\"});
+         },
+         {true, false, false}},
+        {"nets 1 and 2 swap numbers",
+         [&] {
+             NetOrder(fdb, {"DATA1", "CLK0", "LEN2"});
+         },
+         {true, true, false}},
+        {"net 3 renamed", [&] { fdbRenameNet(fdb, "LEN2", "LEN3"); }, {false, false, true}},
+    };
+    for (const auto& [what, step, moves] : steps) {
+        const std::vector<unsigned long long> before = stamps();
+        step();
+        const std::vector<unsigned long long> after = stamps();
+        for (size_t n = 0; n < 3; ++n) {
+            EXPECT_EQ(after[n] != before[n], moves[n]) << what << ", net " << n + 1;
+            if (moves[n]) {
+                EXPECT_TRUE(seen.insert(after[n]).second) << what << ": a stamp given before";
+            }
+        }
     }
 }
 

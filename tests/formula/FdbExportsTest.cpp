@@ -53,6 +53,7 @@ TEST(FdbExports, LibraryExportsExactlyTheFdbFunctions) {
         "fdbGetOrderCount",
         "fdbGetNetNumber",
         "fdbGetChangeStamp",
+        "fdbGetNetChangeStamp",
         "fdbGetPinEntryCount",
         "fdbGetPinEntry",
         "fdbSetPinEntries",

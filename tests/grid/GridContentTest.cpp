@@ -1,5 +1,7 @@
 // Content, user data, sorting, searching, layout and what views are told.
 #include <algorithm>
+#include <functional>
+#include <set>
 
 #include "GridTestSupport.h"
 #include "platform/Resources.h"
@@ -277,4 +279,58 @@ TEST_F(GridTest, ColumnWidthsAreKeptForTheFrontEnd) {
     EXPECT_EQ(grid.GetColumns()[0].widthPercent, 30);
     EXPECT_EQ(grid.GetColumns()[1].widthPixels, 108);
     EXPECT_EQ(grid.GetColumns()[2].widthPercent, 40);
+}
+
+TEST_F(GridTest, ARowStampMovesWithEveryChangeOfTheRowAndOnlyThen) {
+    Fill(4);
+    std::set<uint64_t> seen;
+    for (int r = 1; r <= 4; ++r) {
+        ASSERT_TRUE(seen.insert(grid.GetRowStamp(r)).second) << "rows share a stamp";
+    }
+    EXPECT_EQ(grid.GetRowStamp(0), 0u);
+    EXPECT_EQ(grid.GetRowStamp(5), 0u);
+
+    // What reads the row, selects it or writes what it holds leaves it.
+    const std::vector<std::pair<const char*, std::function<void()>>> unchanged = {
+        {"same text", [&] { grid.SetItem("NET2", 2, 2); }},
+        {"reads", [&] { (void)grid.GetItem(2, 2), (void)grid.GetCellFormat(2, 3); }},
+        {"selection", [&] { grid.SetItemSelected(2, -1, 1), grid.SelectAllItems(0); }},
+        {"current cell", [&] { grid.SetCurrentCell(2, 3); }},
+        {"same user data", [&] { grid.SetItemUserData(2, nullptr); }},
+        {"another row", [&] { grid.SetItem("other", 3, 2); }},
+    };
+    for (const auto& [what, step] : unchanged) {
+        const uint64_t before = grid.GetRowStamp(2);
+        step();
+        EXPECT_EQ(grid.GetRowStamp(2), before) << what;
+    }
+    int data = 0;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"text", [&] { grid.SetItem("NET2b", 2, 2); }},
+        {"read-only", [&] { grid.ItemEditReadOnly(2, 3, 1); }},
+        {"a whole column's format", [&] { grid.ItemEditStaticControl(-1, 1, 1); }},
+        {"joined cells", [&] { ASSERT_TRUE(grid.SetCoveredCellsRowCol(2, 1, 3, 1)); }},
+        {"user data", [&] { grid.SetItemUserData(2, &data); }},
+        {"typed",
+         [&] {
+             grid.ItemEditReadOnly(2, 3, 0);
+             ASSERT_TRUE(grid.UserBeginEdit(2, 3));
+             grid.UserTypeText("55");
+             ASSERT_EQ(grid.UserCommitEdit(), GridCommitResult::Accepted);
+         }},
+        {"column added", [&] { grid.AddColumn(" More"); }},
+        {"columns removed", [&] { grid.DeleteColumnsFrom(4); }},
+    };
+    for (const auto& [what, step] : changes) {
+        step();
+        EXPECT_TRUE(seen.insert(grid.GetRowStamp(2)).second) << what;
+    }
+
+    // A row keeps its stamp when rows move, so row 2 is another row then.
+    const uint64_t second = grid.GetRowStamp(2);
+    grid.AddRow(1);
+    EXPECT_EQ(grid.GetRowStamp(3), second);
+    EXPECT_TRUE(seen.insert(grid.GetRowStamp(1)).second) << "a new row";
+    grid.DeleteRows(1, 1);
+    EXPECT_EQ(grid.GetRowStamp(2), second);
 }

@@ -198,6 +198,7 @@ long CZuzOroriDB::RenameNet(long netId, const std::string& newName) {
         return zdb::kInvalidArg;
     }
     m_data->idByName.erase(n->name);
+    n = m_data->ChangingNet(netId);
     n->name = newName;
     m_data->idByName.emplace(newName, netId);
     NamesChanged();

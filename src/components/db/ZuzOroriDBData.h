@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -21,7 +22,16 @@ struct ZdbPin {
     long fromOrder = 0;
 };
 
+// A stamp no net has had before, for a net's data that has just changed.
+inline std::uint64_t NewNetChangeStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 struct ZdbNet {
+    // Moves with every change of the net's data (see
+    // CZuzOroriDBNet::GetChangeStamp); a copy keeps it with the data.
+    std::uint64_t changeStamp = NewNetChangeStamp();
     std::string name;
     std::string className = "(Default)";
     ZdbOrderType orderType = ZdbOrderType::Free;
@@ -76,6 +86,14 @@ struct ZdbData {
 
     ZdbNet* Net(long id) {
         return id >= 1 && static_cast<std::size_t>(id) <= nets.size() ? &nets[id - 1] : nullptr;
+    }
+    // The net, about to be changed: it takes a new change stamp.
+    ZdbNet* ChangingNet(long id) {
+        ZdbNet* n = Net(id);
+        if (n != nullptr) {
+            n->changeStamp = NewNetChangeStamp();
+        }
+        return n;
     }
     const ZdbNet* Net(long id) const {
         return id >= 1 && static_cast<std::size_t>(id) <= nets.size() ? &nets[id - 1] : nullptr;

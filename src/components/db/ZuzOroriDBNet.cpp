@@ -29,11 +29,20 @@ long SetStatus(bool set) {
 
 // ---- CZuzOroriDBNet
 
-ZdbNet* CZuzOroriDBNet::Data() const {
+const ZdbNet* CZuzOroriDBNet::Data() const {
     if (m_pDB == nullptr || !m_pDB->m_data || m_generation != m_pDB->m_generation) {
         return nullptr;
     }
     return m_pDB->m_data->Net(m_id);
+}
+
+ZdbNet* CZuzOroriDBNet::Changing() const {
+    return Data() ? m_pDB->m_data->ChangingNet(m_id) : nullptr;
+}
+
+std::uint64_t CZuzOroriDBNet::GetChangeStamp() const {
+    const ZdbNet* n = Data();
+    return n ? n->changeStamp : 0;
 }
 
 void CZuzOroriDBNet::Prefetch() const {
@@ -60,12 +69,12 @@ bool CZuzOroriDBNet::IsValid() const {
 }
 
 std::string CZuzOroriDBNet::GetPCBNetName() const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     return n ? n->name : std::string();
 }
 
 std::string_view CZuzOroriDBNet::GetPCBNetNameView() const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     return n ? std::string_view(n->name) : std::string_view();
 }
 
@@ -74,12 +83,12 @@ long CZuzOroriDBNet::SetPCBNetName(const std::string& name) {
 }
 
 std::string CZuzOroriDBNet::GetNetClass() const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     return n ? n->className : std::string();
 }
 
 long CZuzOroriDBNet::SetNetClass(const std::string& className) {
-    ZdbNet* n = Data();
+    ZdbNet* n = Changing();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -88,7 +97,7 @@ long CZuzOroriDBNet::SetNetClass(const std::string& className) {
 }
 
 long CZuzOroriDBNet::GetPinCount() const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     return n ? static_cast<long>(n->pins.size()) : 0;
 }
 
@@ -101,7 +110,7 @@ long CZuzOroriDBNet::GetNextPin(CZuzOroriDBPin& pin, std::string& ref, std::stri
 long CZuzOroriDBNet::GetNextPin(CZuzOroriDBPin& pin, std::string& ref, std::string& pinNumber,
                                 std::string& type, long& order, long& fromOrder,
                                 std::string& formula, int first) {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -140,7 +149,7 @@ long CZuzOroriDBNet::GetPinViews(std::vector<CZuzOroriDBPinView>& pins) const {
 }
 
 long CZuzOroriDBNet::FindPin(long order, std::string& pinName, std::string& type) const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -165,7 +174,7 @@ long CZuzOroriDBNet::FindPinOrder(const std::string& pinName, long& order, long&
 }
 
 long CZuzOroriDBNet::GetPin(const std::string& pinName, CZuzOroriDBPin& pin) const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -186,7 +195,7 @@ long CZuzOroriDBNet::GetPin(const std::string& pinName, CZuzOroriDBPin& pin) con
 long CZuzOroriDBNet::NewPin(CZuzOroriDBPin& pin, const std::string& ref,
                             const std::string& pinNumber, const std::string& type, long order,
                             long fromOrder, const std::string& formula) {
-    ZdbNet* n = Data();
+    ZdbNet* n = Changing();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -210,12 +219,12 @@ bool CZuzOroriDBNet::IsOrderTypeForce() const {
 }
 
 bool CZuzOroriDBNet::IsOrderTypeOrdered() const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     return n != nullptr && n->ordered;
 }
 
 ZdbOrderType CZuzOroriDBNet::GetOrderType() const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     return n ? n->orderType : ZdbOrderType::Free;
 }
 
@@ -235,17 +244,17 @@ long SetOrderType(ZdbNet* n, ZdbOrderType type) {
 } // namespace
 
 long CZuzOroriDBNet::SetOrderTypeFree() {
-    return SetOrderType(Data(), ZdbOrderType::Free);
+    return SetOrderType(Changing(), ZdbOrderType::Free);
 }
 long CZuzOroriDBNet::SetOrderTypeChain() {
-    return SetOrderType(Data(), ZdbOrderType::Chain);
+    return SetOrderType(Changing(), ZdbOrderType::Chain);
 }
 long CZuzOroriDBNet::SetOrderTypeForce() {
-    return SetOrderType(Data(), ZdbOrderType::Force);
+    return SetOrderType(Changing(), ZdbOrderType::Force);
 }
 
 long CZuzOroriDBNet::SetOrderTypeOrdered(int ordered) {
-    ZdbNet* n = Data();
+    ZdbNet* n = Changing();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -254,7 +263,7 @@ long CZuzOroriDBNet::SetOrderTypeOrdered(int ordered) {
 }
 
 long CZuzOroriDBNet::GetMaxDelay(double& seconds, int& unitCode) const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -264,7 +273,7 @@ long CZuzOroriDBNet::GetMaxDelay(double& seconds, int& unitCode) const {
 }
 
 long CZuzOroriDBNet::SetMaxDelay(double seconds, int unitCode) {
-    ZdbNet* n = Data();
+    ZdbNet* n = Changing();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -274,7 +283,7 @@ long CZuzOroriDBNet::SetMaxDelay(double seconds, int unitCode) {
 }
 
 long CZuzOroriDBNet::GetMaxTraceLength(double& length, int& designUnit) const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -284,7 +293,7 @@ long CZuzOroriDBNet::GetMaxTraceLength(double& length, int& designUnit) const {
 }
 
 long CZuzOroriDBNet::SetMaxTraceLength(double length, int designUnit) {
-    ZdbNet* n = Data();
+    ZdbNet* n = Changing();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -304,7 +313,7 @@ long CZuzOroriDBNet::SetMaxTraceLength(double length, int designUnit) {
 }
 
 long CZuzOroriDBNet::GetPercentManhattan(double& percent) const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -313,7 +322,7 @@ long CZuzOroriDBNet::GetPercentManhattan(double& percent) const {
 }
 
 long CZuzOroriDBNet::SetPercentManhattan(double percent) {
-    ZdbNet* n = Data();
+    ZdbNet* n = Changing();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -322,7 +331,7 @@ long CZuzOroriDBNet::SetPercentManhattan(double percent) {
 }
 
 long CZuzOroriDBNet::GetMaxCrosstalk(double& volts, int& notation) const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -332,7 +341,7 @@ long CZuzOroriDBNet::GetMaxCrosstalk(double& volts, int& notation) const {
 }
 
 long CZuzOroriDBNet::SetMaxCrosstalk(double volts, int notation) {
-    ZdbNet* n = Data();
+    ZdbNet* n = Changing();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -342,7 +351,7 @@ long CZuzOroriDBNet::SetMaxCrosstalk(double volts, int notation) {
 }
 
 long CZuzOroriDBNet::GetParallelRulesFactor(double& factor) const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -351,7 +360,7 @@ long CZuzOroriDBNet::GetParallelRulesFactor(double& factor) const {
 }
 
 long CZuzOroriDBNet::SetParallelRulesFactor(double factor) {
-    ZdbNet* n = Data();
+    ZdbNet* n = Changing();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -360,7 +369,7 @@ long CZuzOroriDBNet::SetParallelRulesFactor(double factor) {
 }
 
 long CZuzOroriDBNet::GetMaxStubLength(double& length, int& designUnit) const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -374,7 +383,7 @@ long CZuzOroriDBNet::GetMaxStubLength(double& length, int& designUnit) const {
 }
 
 long CZuzOroriDBNet::SetMaxStubLength(double length, int designUnit) {
-    ZdbNet* n = Data();
+    ZdbNet* n = Changing();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -393,7 +402,7 @@ long CZuzOroriDBNet::SetMaxStubLength(double length, int designUnit) {
 }
 
 long CZuzOroriDBNet::GetMaxNumVias(long& vias) const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -402,7 +411,7 @@ long CZuzOroriDBNet::GetMaxNumVias(long& vias) const {
 }
 
 long CZuzOroriDBNet::SetMaxNumVias(long vias) {
-    ZdbNet* n = Data();
+    ZdbNet* n = Changing();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -411,7 +420,7 @@ long CZuzOroriDBNet::SetMaxNumVias(long vias) {
 }
 
 long CZuzOroriDBNet::GetSupplyVoltage(double& volts, int& notation) const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -421,7 +430,7 @@ long CZuzOroriDBNet::GetSupplyVoltage(double& volts, int& notation) const {
 }
 
 long CZuzOroriDBNet::SetSupplyVoltage(double volts, int notation) {
-    ZdbNet* n = Data();
+    ZdbNet* n = Changing();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -431,12 +440,12 @@ long CZuzOroriDBNet::SetSupplyVoltage(double volts, int notation) {
 }
 
 bool CZuzOroriDBNet::JumpersAllowed() const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     return n == nullptr || n->jumpers;
 }
 
 long CZuzOroriDBNet::AllowJumpers(int allowed) {
-    ZdbNet* n = Data();
+    ZdbNet* n = Changing();
     if (n == nullptr) {
         return zdb::kUnexpected;
     }
@@ -445,26 +454,33 @@ long CZuzOroriDBNet::AllowJumpers(int allowed) {
 }
 
 long CZuzOroriDBNet::GetDiffPairNumber() const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     return n ? n->pairNumber : 0;
 }
 
 long CZuzOroriDBNet::GetMatchedNetNumber() const {
-    ZdbNet* n = Data();
+    const ZdbNet* n = Data();
     return n ? n->groupNumber : 0;
 }
 
 // ---- CZuzOroriDBPin
 
-ZdbPin* CZuzOroriDBPin::Data() const {
+const ZdbPin* CZuzOroriDBPin::Data() const {
     if (m_pDB == nullptr || !m_pDB->m_data || m_generation != m_pDB->m_generation) {
         return nullptr;
     }
-    ZdbNet* n = m_pDB->m_data->Net(m_netId);
+    const ZdbNet* n = m_pDB->m_data->Net(m_netId);
     if (n == nullptr || m_index < 0 || static_cast<std::size_t>(m_index) >= n->pins.size()) {
         return nullptr;
     }
     return &n->pins[static_cast<std::size_t>(m_index)];
+}
+
+ZdbPin* CZuzOroriDBPin::Changing() const {
+    if (Data() == nullptr) {
+        return nullptr;
+    }
+    return &m_pDB->m_data->ChangingNet(m_netId)->pins[static_cast<std::size_t>(m_index)];
 }
 
 bool CZuzOroriDBPin::IsValid() const {
@@ -472,7 +488,7 @@ bool CZuzOroriDBPin::IsValid() const {
 }
 
 long CZuzOroriDBPin::GetRefPin(std::string& ref, std::string& pin) const {
-    ZdbPin* p = Data();
+    const ZdbPin* p = Data();
     if (p == nullptr) {
         return zdb::kUnexpected;
     }
@@ -482,17 +498,17 @@ long CZuzOroriDBPin::GetRefPin(std::string& ref, std::string& pin) const {
 }
 
 std::string CZuzOroriDBPin::GetPinName() const {
-    ZdbPin* p = Data();
+    const ZdbPin* p = Data();
     return p ? PinName(*p) : std::string();
 }
 
 std::string CZuzOroriDBPin::GetPinType() const {
-    ZdbPin* p = Data();
+    const ZdbPin* p = Data();
     return p ? p->type : std::string();
 }
 
 long CZuzOroriDBPin::SetPinType(const std::string& type) {
-    ZdbPin* p = Data();
+    ZdbPin* p = Changing();
     if (p == nullptr) {
         return zdb::kUnexpected;
     }
@@ -501,17 +517,17 @@ long CZuzOroriDBPin::SetPinType(const std::string& type) {
 }
 
 long CZuzOroriDBPin::GetPinOrder() const {
-    ZdbPin* p = Data();
+    const ZdbPin* p = Data();
     return p ? p->order : 0;
 }
 
 long CZuzOroriDBPin::GetFromOrder() const {
-    ZdbPin* p = Data();
+    const ZdbPin* p = Data();
     return p ? p->fromOrder : 0;
 }
 
 long CZuzOroriDBPin::SetPinOrder(long order, long fromOrder) {
-    ZdbPin* p = Data();
+    ZdbPin* p = Changing();
     if (p == nullptr) {
         return zdb::kUnexpected;
     }
@@ -521,7 +537,7 @@ long CZuzOroriDBPin::SetPinOrder(long order, long fromOrder) {
 }
 
 long CZuzOroriDBPin::GetDelayFormula(std::string& formula) const {
-    ZdbPin* p = Data();
+    const ZdbPin* p = Data();
     if (p == nullptr) {
         return zdb::kUnexpected;
     }
@@ -530,7 +546,7 @@ long CZuzOroriDBPin::GetDelayFormula(std::string& formula) const {
 }
 
 long CZuzOroriDBPin::SetDelayFormula(const std::string& formula) {
-    ZdbPin* p = Data();
+    ZdbPin* p = Changing();
     if (p == nullptr) {
         return zdb::kUnexpected;
     }
@@ -539,6 +555,6 @@ long CZuzOroriDBPin::SetDelayFormula(const std::string& formula) {
 }
 
 bool CZuzOroriDBPin::IsVirtual() const {
-    ZdbPin* p = Data();
+    const ZdbPin* p = Data();
     return p != nullptr && IsVirtualRef(p->ref);
 }

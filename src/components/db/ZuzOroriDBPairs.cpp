@@ -27,7 +27,7 @@ bool ResolveNames(const ZdbData& data, const std::vector<std::string>& names,
 }
 
 void LeavePair(ZdbData& data, long netId) {
-    ZdbNet* net = data.Net(netId);
+    ZdbNet* net = data.ChangingNet(netId);
     if (net == nullptr || net->pairNumber == 0) {
         return;
     }
@@ -48,7 +48,7 @@ void LeavePair(ZdbData& data, long netId) {
 }
 
 void LeaveGroup(ZdbData& data, long netId) {
-    ZdbNet* net = data.Net(netId);
+    ZdbNet* net = data.ChangingNet(netId);
     if (net == nullptr || net->groupNumber == 0) {
         return;
     }
@@ -118,10 +118,10 @@ long CZuzOroriDB::NewDiffPair(CZuzOroriDBDiffPair& pair, long number, const std:
             continue;
         }
         (p.net1 == 0 ? p.net1 : p.net2) = id;
-        data.Net(id)->pairNumber = number;
+        data.ChangingNet(id)->pairNumber = number;
     }
     for (long id : {p.net1, p.net2}) {
-        if (ZdbNet* net = data.Net(id)) {
+        if (ZdbNet* net = data.ChangingNet(id)) {
             RemoveVirtualPins(*net);
         }
     }
@@ -188,7 +188,7 @@ long CZuzOroriDB::DeleteDiffPair(long number) {
         return zdb::kNotFound;
     }
     for (long id : {it->second.net1, it->second.net2}) {
-        if (ZdbNet* net = m_data->Net(id)) {
+        if (ZdbNet* net = m_data->ChangingNet(id)) {
             net->pairNumber = 0;
         }
     }
@@ -247,11 +247,11 @@ long SetPairSlot(ZdbData& data, long number, int slot, long netId) {
             LeavePair(data, netId);
         }
     }
-    if (ZdbNet* old = data.Net(mine)) {
+    if (ZdbNet* old = data.ChangingNet(mine)) {
         old->pairNumber = 0;
     }
     mine = netId;
-    if (ZdbNet* net = data.Net(netId)) {
+    if (ZdbNet* net = data.ChangingNet(netId)) {
         net->pairNumber = number;
     }
     if (it->second.net1 == 0 && it->second.net2 == 0) {
@@ -311,7 +311,7 @@ long CZuzOroriDB::NewMatchedNet(CZuzOroriDBMatchedNet& group, long number, doubl
     g.delayTolerance = delayTolerance;
     g.delayUnit = delayUnit;
     for (long id : ids) {
-        ZdbNet* net = data.Net(id);
+        ZdbNet* net = data.ChangingNet(id);
         if (net->groupNumber != number) {
             g.members.push_back(id);
             net->groupNumber = number;

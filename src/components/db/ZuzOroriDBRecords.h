@@ -40,7 +40,8 @@ public:
 private:
     friend class CZuzOroriDB;
     friend class CZuzOroriDBNet;
-    ZdbPin* Data() const; // null when the record is empty or stale
+    const ZdbPin* Data() const; // null when the record is empty or stale
+    ZdbPin* Changing() const;   // likewise; the net takes a new change stamp
     CZuzOroriDB* m_pDB = nullptr;
     std::uint64_t m_generation = 0;
     long m_netId = 0;
@@ -71,6 +72,11 @@ public:
     // after Prefetch asked for it).
     void PrefetchPins() const;
 
+    // A number that moves whenever anything of the net changes (its name,
+    // class, order, rules, membership or any of its pins) and is never given
+    // to other data, so that a reader who kept it knows whether what it read
+    // is still what the net holds. 0 for an empty or stale record.
+    std::uint64_t GetChangeStamp() const;
     std::string GetPCBNetName() const;
     // The stored name without a copy, for scans over many nets; valid until
     // the net is renamed or the database is loaded or closed.
@@ -151,7 +157,8 @@ public:
 private:
     friend class CZuzOroriDB;
     friend class CZuzOroriDBPin;
-    ZdbNet* Data() const; // null when the record is empty or stale
+    const ZdbNet* Data() const; // null when the record is empty or stale
+    ZdbNet* Changing() const;   // likewise; the net takes a new change stamp
     CZuzOroriDB* m_pDB = nullptr;
     std::uint64_t m_generation = 0;
     long m_id = 0;

@@ -106,6 +106,7 @@ int CKtGridCtrl::AddColumn(const std::string& heading, int widthPixels) {
     // joins them.
     for (Row& r : m_rows) {
         SyncSelection(r);
+        TouchRow(r);
     }
     m_columns.push_back(column);
     m_cellColumns.emplace_back(m_slotCount, CKtGridCell{{}, column.format, false});
@@ -122,6 +123,9 @@ void CKtGridCtrl::DeleteColumnsFrom(int first) {
     ClearSelection();
     m_columns.resize(static_cast<size_t>(first - 1));
     m_cellColumns.resize(static_cast<size_t>(first - 1));
+    for (Row& r : m_rows) {
+        TouchRow(r);
+    }
     std::erase_if(m_covers, [first](const CKtGridCover& c) { return c.col2 >= first; });
     m_coverIndexStale = true;
     if (m_currentCol >= first) {
@@ -265,6 +269,7 @@ bool CKtGridCtrl::SetCoveredCellsRowCol(int row1, int col1, int row2, int col2) 
             IndexCover(static_cast<std::uint32_t>(m_covers.size() - 1));
         }
     }
+    TouchRows(row1, row2);
     Notify([&](IGridView& v) { v.OnLayoutChanged(*this); });
     return true;
 }
@@ -328,6 +333,9 @@ void CKtGridCtrl::ForCells(int row, int col,
         for (int r = r1; r <= r2; ++r) {
             change(CellAt(RowAt(r), c).format);
         }
+    }
+    if (c1 <= c2) {
+        TouchRows(r1, r2);
     }
     if (r1 <= r2 && c1 <= c2) {
         NotifyCells(r1, c1, r2, c2);
@@ -405,6 +413,7 @@ bool CKtGridCtrl::ValidCell(int row, int col) const {
 CKtGridCtrl::Row CKtGridCtrl::NewRow() {
     Row r;
     r.selectionEpoch = m_selectionEpoch; // unselected whatever the epoch holds
+    TouchRow(r);
     if (!m_freeSlots.empty()) {
         // A released slot's cells were reset to the columns' formats then.
         r.slot = m_freeSlots.back();
@@ -425,6 +434,24 @@ void CKtGridCtrl::ReleaseSlot(uint32_t slot) {
     m_freeSlots.push_back(slot);
 }
 
+void CKtGridCtrl::ReserveRowStorage(int rows) {
+    if (rows <= 0) {
+        return;
+    }
+    // Each store on its own: columns added since the last reservation hold
+    // only the slots there were then.
+    m_rows.reserve(static_cast<size_t>(rows));
+    for (auto& cells : m_cellColumns) {
+        cells.reserve(static_cast<size_t>(rows));
+    }
+}
+
+void CKtGridCtrl::TouchRows(int first, int last) {
+    for (int row = std::max(first, 1); row <= std::min(last, GetRowCount()); ++row) {
+        TouchRow(RowAt(row));
+    }
+}
+
 void CKtGridCtrl::EnsureRows(int count) {
     const int first = GetRowCount() + 1;
     if (count < first) {
@@ -432,11 +459,8 @@ void CKtGridCtrl::EnsureRows(int count) {
     }
     // Grow geometrically: filling row after row must not copy the grid each time.
     if (static_cast<size_t>(count) > m_rows.capacity()) {
-        const size_t capacity = std::max(static_cast<size_t>(count), m_rows.capacity() * 2);
-        m_rows.reserve(capacity);
-        for (auto& cells : m_cellColumns) {
-            cells.reserve(capacity);
-        }
+        ReserveRowStorage(
+            static_cast<int>(std::max(static_cast<size_t>(count), m_rows.capacity() * 2)));
     }
     while (GetRowCount() < count) {
         m_rows.push_back(NewRow());
@@ -553,9 +577,11 @@ int CKtGridCtrl::SetItem(const std::string& text, int row, int col) {
     }
     // The same text again leaves the cell's memory alone: a refill of many
     // rows mostly writes what is there.
-    std::string& cellText = CellAt(RowAt(row), col).text;
+    Row& r = RowAt(row);
+    std::string& cellText = CellAt(r, col).text;
     if (cellText != text) {
         cellText = text;
+        TouchRow(r);
     }
     NotifyCells(row, col, row, col);
     return row;
@@ -588,7 +614,11 @@ bool CKtGridCtrl::SetItemUserData(int row, void* data) {
     if (row < 1 || row > GetRowCount()) {
         return false;
     }
-    RowAt(row).userData = data;
+    Row& r = RowAt(row);
+    if (r.userData != data) {
+        r.userData = data;
+        TouchRow(r);
+    }
     ++m_rowsGeneration;
     return true;
 }

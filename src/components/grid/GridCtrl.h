@@ -132,6 +132,10 @@ public:
     // runs for each row that has data. Returns the number deleted.
     int DeleteRows(int first, int last);
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+    // Makes room for `rows` rows without adding any, so that a fill which
+    // appends its rows as it goes neither copies the grid nor passes over
+    // every cell twice (once to create it, once to set it).
+    void ReserveRowStorage(int rows);
     int GetColCount() const { return static_cast<int>(m_columns.size()); }
     // Sets the text of a cell (row 0: the heading). -1 appends a row; a row
     // past the last adds rows up to it. Returns the row, or -1 when the cell
@@ -153,6 +157,14 @@ public:
     // Asks the processor for the row's cells ahead of a pass that writes
     // every row (a refill): once rows are sorted their cells lie anywhere.
     void PrefetchRowCells(int row) const;
+    // A number that moves whenever the row's cells change: a text set to
+    // another, a format, a joined block, a column added or removed, its user
+    // data. No two rows of the grid ever share one, so a page that kept a
+    // row's stamp knows the row is the one it filled and as it left it.
+    // 0 outside the grid.
+    uint64_t GetRowStamp(int row) const {
+        return row < 1 || row > GetRowCount() ? 0 : RowAt(row).stamp;
+    }
     // Changes whenever rows are added, removed or reordered or a row's user
     // data is set, so that an index built over the rows knows when it is stale.
     uint64_t GetRowsGeneration() const { return m_rowsGeneration; }
@@ -342,6 +354,7 @@ private:
     struct Row {
         uint32_t slot = 0;
         void* userData = nullptr;
+        uint64_t stamp = 0; // see GetRowStamp
         // The selection epoch the row's cells were last brought up to; an
         // older row has the selection the current epoch began with.
         mutable uint32_t selectionEpoch = 0;
@@ -368,6 +381,8 @@ private:
     const Row& RowAt(int row) const { return m_rows[static_cast<size_t>(row - 1)]; }
     // A row with a slot of empty cells in the columns' formats.
     Row NewRow();
+    void TouchRow(Row& r) { r.stamp = ++m_lastRowStamp; }
+    void TouchRows(int first, int last);
     void ReleaseSlot(uint32_t slot);
     CKtGridCell& CellAt(const Row& r, int col) {
         return m_cellColumns[static_cast<size_t>(col - 1)][r.slot];
@@ -465,6 +480,7 @@ private:
     int m_selectedRowCount = 0; // rows with at least one selected cell
     uint32_t m_selectionEpoch = 0;
     uint64_t m_rowsGeneration = 1;
+    uint64_t m_lastRowStamp = 0;
     uint64_t m_lastSortGeneration = 0; // the rows generation the last sort made
     std::vector<uint32_t> m_lastSortOrder;
     bool m_epochSelectsAll = false; // what rows from before the epoch have

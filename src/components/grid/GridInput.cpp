@@ -144,7 +144,9 @@ GridCommitResult CKtGridCtrl::UserCommitEdit() {
     const int row = m_editor.row, col = m_editor.col;
     CloseEditor();
     if (ValidCell(row, col)) {
-        CellAt(RowAt(row), col).text = text;
+        Row& r = RowAt(row);
+        CellAt(r, col).text = text;
+        TouchRow(r);
         NotifyCells(row, col, row, col);
     }
     return GridCommitResult::Accepted;
@@ -223,7 +225,9 @@ bool CKtGridCtrl::UserChooseComboItem(int index) {
         accepted = m_comboSelection(*this, row, col, index, text);
     }
     if (accepted && ValidCell(row, col)) {
-        CellAt(RowAt(row), col).text = text;
+        Row& r = RowAt(row);
+        CellAt(r, col).text = text;
+        TouchRow(r);
         NotifyCells(row, col, row, col);
     }
     return accepted != 0;

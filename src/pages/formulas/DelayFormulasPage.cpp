@@ -128,6 +128,8 @@ bool CDelayFormulasPage::OnSetActive() {
     // The nets come from the net grid shown before this page; only then does
     // this page's grid become the active one.
     std::vector<CZuzOroriDBNet*> listed;
+    // Whether listing read any net again (it changed since it was last read).
+    bool netsRead = false;
     const int pinColumns = [&] {
         int columns = 0;
         CKtGridCtrl* source = m_state.ActiveGrid != &m_grid ? m_state.ActiveGrid : m_sourceGrid;
@@ -139,21 +141,46 @@ bool CDelayFormulasPage::OnSetActive() {
             return 0;
         }
         const int sourceRows = source->GetRowCount();
+        if (m_listedRowsOf != source) {
+            m_listedRows.clear();
+            m_listedRowsOf = source;
+        }
+        m_listedRows.resize(static_cast<size_t>(sourceRows));
+        // Whether listing must read the net in source row r.
+        auto mustRead = [&](int r, const CZuzOroriDBNet* net) {
+            const CListedRow& known = m_listedRows[static_cast<size_t>(r - 1)];
+            return known.net != net || known.stamp == 0 || known.stamp != net->GetChangeStamp();
+        };
         for (int r = 1; r <= sourceRows; ++r) {
             dialog::PrefetchAhead(*source, r - 1, sourceRows, [](int i) { return i + 1; });
             if (r + kPinsAhead <= sourceRows) {
                 if (CZuzOroriDBNet* ahead =
-                        dialog::CNetGridState::RecordOf(*source, r + kPinsAhead)) {
+                        dialog::CNetGridState::RecordOf(*source, r + kPinsAhead);
+                    ahead && mustRead(r + kPinsAhead, ahead)) {
                     ahead->PrefetchPins();
                 }
             }
             CZuzOroriDBNet* net = dialog::CNetGridState::RecordOf(*source, r);
-            if (!net || !net->IsOrderTypeForce() || !net->IsOrderTypeOrdered()) {
+            if (!net) {
+                continue;
+            }
+            CListedRow& known = m_listedRows[static_cast<size_t>(r - 1)];
+            if (!mustRead(r, net)) {
+                if (known.listed) {
+                    columns = std::max(columns, known.columns);
+                    listed.push_back(net);
+                }
+                continue;
+            }
+            known = {net, net->GetChangeStamp(), false, 0};
+            netsRead = true;
+            if (!net->IsOrderTypeForce() || !net->IsOrderTypeOrdered()) {
                 continue;
             }
             bool consistent = true;
             const int count = CountPinColumns(*net, consistent);
             if (!consistent) {
+                known = CListedRow();
                 RenumberInconsistentOrder(*net);
                 // The net grids show the net unordered.
                 if (dialog::INetGridPage* page = m_state.FindPage(*source)) {
@@ -164,6 +191,8 @@ bool CDelayFormulasPage::OnSetActive() {
             }
             columns = std::max(columns, count);
             listed.push_back(net);
+            known.listed = true;
+            known.columns = count;
         }
         return columns;
     }();
@@ -188,13 +217,14 @@ bool CDelayFormulasPage::OnSetActive() {
     FillVariables();
 
     // Nets are numbered by name. The same nets listed in the same order as
-    // last time keep the last order when their names are still in it (a pass
-    // over the names instead of a sort).
+    // last time keep the last order when their names are still in it: surely
+    // when listing read none of them again (their names are as they were at
+    // the last sort), else after a pass over the names instead of a sort.
     const auto byNameView = [](const CZuzOroriDBNet* a, const CZuzOroriDBNet* b) {
         return a->GetPCBNetNameView() < b->GetPCBNetNameView();
     };
     if (listed == m_listedBefore && sortedBefore.size() == listed.size() &&
-        std::is_sorted(sortedBefore.begin(), sortedBefore.end(), byNameView)) {
+        (!netsRead || std::is_sorted(sortedBefore.begin(), sortedBefore.end(), byNameView))) {
         listed = std::move(sortedBefore);
     } else {
         m_listedBefore = listed;
@@ -233,10 +263,21 @@ bool CDelayFormulasPage::OnSetActive() {
         m_grid.DeleteRows(rows + 1, m_grid.GetRowCount());
         m_filledPairs.resize(std::min(m_filledPairs.size(), m_nets.size()));
     }
-    dialog::ReserveRows(m_grid, rows);
-    // The nets lie in name order all over memory and each row's cells in
-    // every column store: both are asked for a few nets ahead.
+    // Rows the last activation left are filled again; the others are added
+    // as their nets are filled, each while its cells are still in cache.
+    m_grid.ReserveRowStorage(rows);
+    const bool readOnly = host.ReadOnly || m_state.Restrictions.onlyNetOrderEditable ||
+                          m_state.Restrictions.tvrStatic;
+    if (m_filledReadOnly != readOnly) {
+        m_filledPairs.clear();
+        m_filledReadOnly = readOnly;
+    }
+    // Pairs still as their last fill left them for the same, unchanged net
+    // are passed over; the others are filled.
+    const FormulaDB engine = host.FormulaEngine;
+    const unsigned long long engineStamp = fdbGetChangeStamp(engine);
     const size_t netCount = m_nets.size();
+    m_toFill.clear();
     for (size_t i = 0; i < netCount; ++i) {
         if (i + dialog::kRecordAhead < netCount) {
             __builtin_prefetch(m_nets[i + dialog::kRecordAhead]);
@@ -244,9 +285,47 @@ bool CDelayFormulasPage::OnSetActive() {
         if (i + dialog::kNetAhead < netCount) {
             m_nets[i + dialog::kNetAhead]->Prefetch();
         }
-        if (i + kPinsAhead < netCount) {
-            m_nets[i + kPinsAhead]->PrefetchPins();
-            const int aheadRow = 2 * static_cast<int>(i + kPinsAhead) + 1;
+        switch (WhatPairNeeds(i, engine, engineStamp)) {
+        case PairNeeds::Nothing:
+            m_lastColumn[i] = m_filledPairs[i].lastColumn;
+            break;
+        case PairNeeds::BranchFormulas: {
+            // The engine changed, perhaps not this net: its branch cells
+            // are asked for again only when its own stamp moved.
+            CFilledPair& pair = m_filledPairs[i];
+            m_lastColumn[i] = pair.lastColumn;
+            if (pair.engineNet == 0 ||
+                fdbGetNetChangeStamp(engine, pair.engineNet) != pair.engineNetStamp) {
+                const int listedNet = static_cast<int>(i) + 1;
+                m_branchColumns.assign(pair.branchColumns.begin(), pair.branchColumns.end());
+                FillBranchFormulas(*m_nets[i], listedNet);
+                pair.formulaRowStamp = m_grid.GetRowStamp(2 * listedNet);
+                pair.engineNet = m_askedEngineNet;
+                pair.engineNetStamp = m_askedEngineNetStamp;
+            }
+            pair.engineStamp = engineStamp;
+            break;
+        }
+        case PairNeeds::Fill:
+            m_toFill.push_back(i);
+            break;
+        }
+    }
+    // The nets lie in name order all over memory and each row's cells in
+    // every column store: both are asked for a few nets ahead.
+    const size_t fillCount = m_toFill.size();
+    for (size_t k = 0; k < fillCount; ++k) {
+        const size_t i = m_toFill[k];
+        if (k + dialog::kRecordAhead < fillCount) {
+            __builtin_prefetch(m_nets[m_toFill[k + dialog::kRecordAhead]]);
+        }
+        if (k + dialog::kNetAhead < fillCount) {
+            m_nets[m_toFill[k + dialog::kNetAhead]]->Prefetch();
+        }
+        if (k + kPinsAhead < fillCount) {
+            const size_t ahead = m_toFill[k + kPinsAhead];
+            m_nets[ahead]->PrefetchPins();
+            const int aheadRow = 2 * static_cast<int>(ahead) + 1;
             m_grid.PrefetchRowCells(aheadRow);
             m_grid.PrefetchRowCells(aheadRow + 1);
         }
@@ -338,6 +417,18 @@ void CDelayFormulasPage::BuildColumns(int pinColumns) {
 void CDelayFormulasPage::FillDelayRows(CZuzOroriDBNet& net, int listedNet) {
     const int labelRow = 2 * listedNet - 1;
     const int formulaRow = 2 * listedNet;
+    while (m_grid.GetRowCount() < formulaRow) {
+        m_grid.AddRow();
+    }
+    // The record of the pair's last fill says what its cells hold only while
+    // nothing else has changed its rows since.
+    const size_t pairIndex = static_cast<size_t>(listedNet - 1);
+    CFilledPair before =
+        pairIndex < m_filledPairs.size() ? m_filledPairs[pairIndex] : CFilledPair();
+    if (before.labelRowStamp != m_grid.GetRowStamp(labelRow) ||
+        before.formulaRowStamp != m_grid.GetRowStamp(formulaRow)) {
+        before = CFilledPair();
+    }
     m_grid.SetItem(net.GetNetClass(), labelRow, kClass);
     m_grid.SetItem(net.GetPCBNetName(), labelRow, kName);
     m_grid.SetItem(std::to_string(listedNet), labelRow, kIndex);
@@ -411,17 +502,11 @@ void CDelayFormulasPage::FillDelayRows(CZuzOroriDBNet& net, int listedNet) {
     FillBranchFormulas(net, listedNet);
     const int lastColumn = col - 1;
     m_lastColumn[static_cast<size_t>(listedNet - 1)] = lastColumn;
-    const bool readOnly = app::HostState().ReadOnly || m_state.Restrictions.onlyNetOrderEditable ||
-                          m_state.Restrictions.tvrStatic;
+    // The read-only state of the last fills (m_filledReadOnly) is the one
+    // activation found; it cleared the pairs' records when it changed.
+    const bool readOnly = m_filledReadOnly;
     // Cells the last fill of this pair left as they must be now are passed
     // over; the others are read and set where they differ.
-    const size_t pairIndex = static_cast<size_t>(listedNet - 1);
-    if (m_filledReadOnly != readOnly) {
-        m_filledPairs.clear();
-        m_filledReadOnly = readOnly;
-    }
-    const CFilledPair before =
-        pairIndex < m_filledPairs.size() ? m_filledPairs[pairIndex] : CFilledPair();
     auto setReadOnly = [this](int row, int c, bool on) {
         if (m_grid.GetCellFormat(row, c).readOnly != on) {
             m_grid.ItemEditReadOnly(row, c, on ? 1 : 0);
@@ -447,10 +532,47 @@ void CDelayFormulasPage::FillDelayRows(CZuzOroriDBNet& net, int listedNet) {
     if (m_filledPairs.size() <= pairIndex) {
         m_filledPairs.resize(pairIndex + 1);
     }
-    m_filledPairs[pairIndex] = {lastColumn, columns};
+    // Field by field: the branch columns keep their memory from fill to fill.
+    FormulaDB engine = app::HostState().FormulaEngine;
+    CFilledPair& pair = m_filledPairs[pairIndex];
+    pair.lastColumn = lastColumn;
+    pair.columns = columns;
+    pair.net = &net;
+    pair.netStamp = net.GetChangeStamp();
+    pair.labelRowStamp = m_grid.GetRowStamp(labelRow);
+    pair.formulaRowStamp = m_grid.GetRowStamp(formulaRow);
+    pair.branchColumns.assign(m_branchColumns.begin(), m_branchColumns.end());
+    pair.engine = engine;
+    pair.engineStamp = fdbGetChangeStamp(engine);
+    pair.engineNet = m_askedEngineNet;
+    pair.engineNetStamp = m_askedEngineNetStamp;
+}
+
+CDelayFormulasPage::PairNeeds
+CDelayFormulasPage::WhatPairNeeds(size_t index, FormulaDB engine,
+                                  unsigned long long engineStamp) const {
+    if (index >= m_filledPairs.size() || index >= m_nets.size()) {
+        return PairNeeds::Fill;
+    }
+    const CFilledPair& pair = m_filledPairs[index];
+    const CZuzOroriDBNet* net = m_nets[index];
+    const int labelRow = 2 * static_cast<int>(index) + 1;
+    const bool asFilled =
+        pair.net == net && pair.netStamp != 0 && pair.netStamp == net->GetChangeStamp() &&
+        pair.columns == m_grid.GetColCount() &&
+        pair.labelRowStamp == m_grid.GetRowStamp(labelRow) &&
+        pair.formulaRowStamp == m_grid.GetRowStamp(labelRow + 1) && pair.engine == engine;
+    if (!asFilled) {
+        return PairNeeds::Fill;
+    }
+    return pair.branchColumns.empty() || pair.engineStamp == engineStamp
+               ? PairNeeds::Nothing
+               : PairNeeds::BranchFormulas;
 }
 
 void CDelayFormulasPage::FillBranchFormulas(CZuzOroriDBNet& net, int listedNet) {
+    m_askedEngineNet = 0;
+    m_askedEngineNetStamp = 0;
     if (m_branchColumns.empty()) {
         return;
     }
@@ -479,6 +601,8 @@ void CDelayFormulasPage::FillBranchFormulas(CZuzOroriDBNet& net, int listedNet) 
         return;
     }
     const long engineNet = engine ? EngineNetNumber(listedNet) : 0;
+    m_askedEngineNet = engineNet;
+    m_askedEngineNetStamp = fdbGetNetChangeStamp(engine, engineNet);
     bool empty = true;
     for (int c : m_branchColumns) {
         char text[FDB_TEXT_SIZE];

@@ -2,6 +2,7 @@
 // The "Delay Formulas" page: two rows per net and one column per pin of the
 // custom, ordered nets, with formulas checked and resolved by the formula
 // engine; beside it the variables "A".."Z" and the default tolerances.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ private:
     void RenumberInconsistentOrder(CZuzOroriDBNet& net);
     void BuildColumns(int pinColumns);
     void FillDelayRows(CZuzOroriDBNet& net, int listedNet);
+    // What row pair `index` needs for the net now listed at it: nothing when
+    // it still holds what its last fill put there, its branch formulas alone
+    // when only the engine changed since, or a fill.
+    enum class PairNeeds { Nothing, BranchFormulas, Fill };
+    PairNeeds WhatPairNeeds(size_t index, FormulaDB engine, unsigned long long engineStamp) const;
     // The formula cells of the branch columns FillDelayRows found (m_branchColumns).
     void FillBranchFormulas(CZuzOroriDBNet& net, int listedNet);
 
@@ -97,6 +103,17 @@ private:
     std::vector<CZuzOroriDBNet*> m_nets;
     // The nets of the last activation in the order they were listed.
     std::vector<CZuzOroriDBNet*> m_listedBefore;
+    // What listing found for each row of the source grid: the net, its
+    // change stamp then, whether it is listed and its pin columns. A net
+    // whose stamp stays is not read again.
+    struct CListedRow {
+        const CZuzOroriDBNet* net = nullptr;
+        std::uint64_t stamp = 0;
+        bool listed = false;
+        int columns = 0;
+    };
+    std::vector<CListedRow> m_listedRows;
+    const CKtGridCtrl* m_listedRowsOf = nullptr;
     std::vector<int> m_lastColumn;
     std::vector<int> m_changedNets; // index = listed-net number
     // Kept from net to net while the rows are filled, so that a fill of many
@@ -110,11 +127,29 @@ private:
     // cells after it empty and read-only up to `columns` (the grid's column
     // count then, lowered when columns go). A refill touches only the cells
     // that differ; a pair not in the list is filled cell by cell.
+    //
+    // It also keeps what the fill was made from: the net and its change
+    // stamp, both rows' stamps as the fill left them, the net's branch
+    // columns and the engine's change stamp. While all of these hold the
+    // pair is passed over; when only the engine changed, and the net has
+    // branch columns, only their formulas are asked for again.
     struct CFilledPair {
         int lastColumn = 0;
         int columns = 0;
+        const CZuzOroriDBNet* net = nullptr;
+        std::uint64_t netStamp = 0;
+        std::uint64_t labelRowStamp = 0;
+        std::uint64_t formulaRowStamp = 0;
+        std::vector<int> branchColumns;
+        FormulaDB engine = nullptr;
+        unsigned long long engineStamp = 0;
+        // The engine's number of the net and that net's change stamp when
+        // its branch formulas were asked for (0: not asked).
+        long engineNet = 0;
+        unsigned long long engineNetStamp = 0;
     };
     std::vector<CFilledPair> m_filledPairs;
+    std::vector<size_t> m_toFill; // the pairs an activation fills, kept for its memory
     bool m_filledReadOnly = false;
     // The branch columns of the net being filled, and for each row pair the
     // net name and branch columns whose cells the engine held no formula
@@ -127,6 +162,10 @@ private:
     std::vector<CEmptyBranches> m_emptyBranches;
     FormulaDB m_branchesAskedOf = nullptr;
     unsigned long long m_branchesStamp = 0;
+    // The net the last FillBranchFormulas asked the engine about, with its
+    // stamp then (0 when it asked nothing).
+    long m_askedEngineNet = 0;
+    unsigned long long m_askedEngineNetStamp = 0;
     int m_pinColumns = 0;
     int m_currentRow = 0;
     int m_currentCol = 0;

@@ -35,9 +35,8 @@ void ClearBuffer(char* buffer) {
 // Every call that may change what the engine holds or how it numbers its
 // nets gives it a new change stamp first.
 void NoteChange(FormulaDB engine) {
-    static std::atomic<unsigned long long> lastStamp{0};
     if (engine) {
-        engine->changeStamp = ++lastStamp;
+        engine->changeStamp = formula::NewChangeStamp();
     }
 }
 
@@ -147,6 +146,13 @@ int fdbGetCell(FormulaDB engine, long column, long net) {
 }
 
 int fdbNetOrder(FormulaDB engine, long count, const char* const* names) {
+    // The order the nets already have changes nothing: no new stamp and no
+    // new solve (a page gives its order on every activation).
+    if (engine && engine->IsNetOrder(count, names)) {
+        engine->nextNetCursor = 0;
+        engine->message = "OK";
+        return 1;
+    }
     NoteChange(engine);
     return engine && engine->SetNetOrder(count, names) ? 1 : 0;
 }
@@ -216,6 +222,13 @@ int fdbGetKnownNet(FormulaDB engine, long index, char* name) {
 
 unsigned long long fdbGetChangeStamp(FormulaDB engine) {
     return engine ? engine->changeStamp : 0;
+}
+
+unsigned long long fdbGetNetChangeStamp(FormulaDB engine, long net) {
+    if (!engine || net < 1 || static_cast<std::size_t>(net) > engine->numberStamps.size()) {
+        return 0;
+    }
+    return engine->numberStamps[static_cast<std::size_t>(net - 1)];
 }
 
 long fdbGetOrderCount(FormulaDB engine) {

@@ -3,6 +3,7 @@
 #include "suite/formula/FormulaEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 using formula::CCell;
@@ -78,6 +79,11 @@ bool CFormulaEngine::Fail(std::string text) {
     return false;
 }
 
+unsigned long long formula::NewChangeStamp() {
+    static std::atomic<unsigned long long> last{0};
+    return ++last;
+}
+
 CNet* CFormulaEngine::FindNet(std::string_view name) {
     const auto found = byName.find(std::string(name));
     return found == byName.end() ? nullptr : nets[found->second].get();
@@ -102,6 +108,13 @@ CNet* CFormulaEngine::NetNumbered(long number) {
     return nets[order[number - 1]].get();
 }
 
+void CFormulaEngine::TouchNet(CNet& net) {
+    net.changeStamp = formula::NewChangeStamp();
+    if (net.number > 0 && static_cast<std::size_t>(net.number) <= numberStamps.size()) {
+        numberStamps[static_cast<std::size_t>(net.number - 1)] = net.changeStamp;
+    }
+}
+
 void CFormulaEngine::MarkDirty(std::size_t id) {
     solved = false;
     if (!allDirty) {
@@ -113,6 +126,7 @@ void CFormulaEngine::Clear() {
     nets.clear();
     byName.clear();
     order.clear();
+    numberStamps.clear();
     for (CCell& cell : variables) {
         cell = CCell();
     }
@@ -128,6 +142,19 @@ void CFormulaEngine::Clear() {
     allProblems.clear();
     message = "OK";
     MarkAllDirty();
+}
+
+bool CFormulaEngine::IsNetOrder(long count, const char* const* names) const {
+    if (count < 0 || static_cast<std::size_t>(count) != order.size() || (count > 0 && !names)) {
+        return false;
+    }
+    for (long i = 0; i < count; ++i) {
+        const std::size_t id = order[static_cast<std::size_t>(i)];
+        if (!names[i] || nets[id]->name != names[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CFormulaEngine::SetNetOrder(long count, const char* const* names) {
@@ -149,7 +176,10 @@ bool CFormulaEngine::SetNetOrder(long count, const char* const* names) {
             return Fail("The net order names " + std::string(text) + " twice");
         }
     }
+    // Nets whose number changes take a new stamp; the others keep theirs.
+    std::vector<long> oldNumbers(nets.size(), 0);
     for (std::size_t id : order) {
+        oldNumbers[id] = nets[id]->number;
         nets[id]->number = 0;
     }
     order.clear();
@@ -157,6 +187,15 @@ bool CFormulaEngine::SetNetOrder(long count, const char* const* names) {
         CNet& net = NetNamed(names[i]);
         net.number = i + 1;
         order.push_back(byName[net.name]);
+    }
+    for (std::size_t id = 0; id < oldNumbers.size(); ++id) {
+        if (nets[id]->number != oldNumbers[id]) {
+            TouchNet(*nets[id]);
+        }
+    }
+    numberStamps.resize(order.size());
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        numberStamps[n] = nets[order[n]]->changeStamp;
     }
     nextNetCursor = 0;
     knownDirty = true;
@@ -226,6 +265,7 @@ bool CFormulaEngine::SetPinEntries(CNet& net, long count, const char* const* tex
     net.entries = std::move(entries);
     net.cells = std::move(cells);
     net.hasOrder = true;
+    TouchNet(net);
     if (!pinIndexDirty) {
         for (std::size_t c = 0; c < net.entries.size(); ++c) {
             if (!net.entries[c].branch &&
@@ -281,6 +321,7 @@ bool CFormulaEngine::StoreText(CNet* net, long column, std::string_view text, bo
             net->cells.resize(column);
         }
         net->cells[column - 1] = std::move(cell);
+        TouchNet(*net);
         knownDirty = true;
         MarkDirty(byName[net->name]);
     }
@@ -311,12 +352,14 @@ bool CFormulaEngine::RenameNet(const char* oldName, const char* newName) {
         }
         nets[to->second]->alive = false;
         nets[to->second]->entries.clear();
+        TouchNet(*nets[to->second]);
         pinIndexDirty = true;
         byName.erase(to);
     }
     const std::size_t id = from->second;
     byName.erase(from);
     nets[id]->name = newName;
+    TouchNet(*nets[id]);
     byName.emplace(newName, id);
     knownDirty = true;
     MarkDirty(id);

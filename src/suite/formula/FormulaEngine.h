@@ -51,7 +51,13 @@ struct CProblem {
     std::string message;
 };
 
+// A change stamp no engine or net of the process has had before.
+unsigned long long NewChangeStamp();
+
 struct CNet {
+    // Given anew whenever the net's stored cells, pin order, name or number
+    // change (fdbGetNetChangeStamp).
+    unsigned long long changeStamp = NewChangeStamp();
     std::string name;
     long number = 0;       // in the last net order; 0 when unlisted
     bool hasOrder = false; // a pin order was given
@@ -77,6 +83,9 @@ struct CFormulaEngine {
     std::vector<std::unique_ptr<formula::CNet>> nets; // by id
     std::unordered_map<std::string, std::size_t> byName;
     std::vector<std::size_t> order; // net number - 1 -> id
+    // Net number - 1 -> that net's change stamp, side by side so that a
+    // caller going through many numbers reads a small array, not the nets.
+    std::vector<unsigned long long> numberStamps;
     std::array<formula::CCell, 26> variables;
     std::int64_t timeTolerance = 0;   // femtoseconds
     std::int64_t lengthTolerance = 0; // nanometres
@@ -117,6 +126,8 @@ struct CFormulaEngine {
     formula::CNet* NetNumbered(long number);
     void Clear();
     bool SetNetOrder(long count, const char* const* names);
+    // Whether the nets are numbered 1..count in the order of `names` already.
+    bool IsNetOrder(long count, const char* const* names) const;
     bool SetPinEntries(formula::CNet& net, long count, const char* const* entries);
     // Stores a text in a cell; `checked` refuses what does not parse.
     bool StoreText(formula::CNet* net, long column, std::string_view text, bool checked);
@@ -129,6 +140,8 @@ struct CFormulaEngine {
         solved = false;
     }
     void MarkDirty(std::size_t id);
+    // Gives the net a new change stamp.
+    void TouchNet(formula::CNet& net);
 
     // ---- Solving (FormulaSolver.cpp)
     bool Solve();
