@@ -266,6 +266,8 @@ bool CDelayFormulasPage::OnSetActive() {
     // Rows the last activation left are filled again; the others are added
     // as their nets are filled, each while its cells are still in cache.
     m_grid.ReserveRowStorage(rows);
+    m_filledPairs.reserve(m_nets.size());
+    m_emptyBranches.reserve(m_nets.size());
     const bool readOnly = host.ReadOnly || m_state.Restrictions.onlyNetOrderEditable ||
                           m_state.Restrictions.tvrStatic;
     if (m_filledReadOnly != readOnly) {
