@@ -425,11 +425,17 @@ void CDelayFormulasPage::FillDelayRows(CZuzOroriDBNet& net, int listedNet) {
     // The record of the pair's last fill says what its cells hold only while
     // nothing else has changed its rows since.
     const size_t pairIndex = static_cast<size_t>(listedNet - 1);
-    CFilledPair before =
-        pairIndex < m_filledPairs.size() ? m_filledPairs[pairIndex] : CFilledPair();
-    if (before.labelRowStamp != m_grid.GetRowStamp(labelRow) ||
-        before.formulaRowStamp != m_grid.GetRowStamp(formulaRow)) {
-        before = CFilledPair();
+    struct {
+        int lastColumn = 0;
+        int columns = 0;
+    } before;
+    if (pairIndex < m_filledPairs.size()) {
+        const CFilledPair& last = m_filledPairs[pairIndex];
+        if (last.labelRowStamp == m_grid.GetRowStamp(labelRow) &&
+            last.formulaRowStamp == m_grid.GetRowStamp(formulaRow)) {
+            before.lastColumn = last.lastColumn;
+            before.columns = last.columns;
+        }
     }
     m_grid.SetItem(net.GetNetClass(), labelRow, kClass);
     m_grid.SetItem(net.GetPCBNetName(), labelRow, kName);
