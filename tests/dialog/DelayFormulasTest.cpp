@@ -78,6 +78,12 @@ protected:
         return grid.UserCommitEdit();
     }
 
+    // Shows the first tab, then this one again.
+    void ActivateAgain() {
+        ASSERT_TRUE(m_dlg->GetSheet().ClickTab(0).ok);
+        ASSERT_TRUE(m_dlg->GetSheet().ClickTab(1).ok);
+    }
+
     FormulaEnginePtr m_engine;
 };
 
@@ -166,14 +172,10 @@ TEST_F(DelayFormulasTest, RowsFilledAgainWithOtherNetsShowOnlyThoseNets) {
 
     CZuzOroriDBNet net;
     ASSERT_EQ(app::HostState().ZuzOroriDb->GetNetByPCBNetName("DATA", net), zdb::kOk);
-    auto activateAgain = [&] {
-        ASSERT_TRUE(m_dlg->GetSheet().ClickTab(0).ok);
-        ASSERT_TRUE(m_dlg->GetSheet().ClickTab(1).ok);
-    };
     // DATA renamed to come first: its two columns go into the rows CLK's five
     // filled, CLK's into the rows that held two.
     ASSERT_EQ(net.SetPCBNetName("AAA"), zdb::kOk);
-    activateAgain();
+    ActivateAgain();
     ASSERT_EQ(grid.GetRowCount(), 6);
     EXPECT_EQ(grid.GetItemString(1, pages::CDelayFormulasPage::kName), "AAA");
     EXPECT_EQ(PairCells(grid, 1), data);
@@ -181,7 +183,7 @@ TEST_F(DelayFormulasTest, RowsFilledAgainWithOtherNetsShowOnlyThoseNets) {
     EXPECT_EQ(PairCells(grid, 3), len);
     // And back.
     ASSERT_EQ(net.SetPCBNetName("DATA"), zdb::kOk);
-    activateAgain();
+    ActivateAgain();
     EXPECT_EQ(PairCells(grid, 1), clk);
     EXPECT_EQ(PairCells(grid, 2), data);
     EXPECT_EQ(PairCells(grid, 3), len);
@@ -194,11 +196,7 @@ TEST_F(DelayFormulasTest, BranchFormulaTypedShowsWhenTheTabIsShownAgain) {
     // CLK's pin 4 branches from pin 2: its branch column is the fourth.
     const int branch = pages::CDelayFormulasPage::kIndex + 4;
     ASSERT_EQ(grid.GetItemString(1, branch), "L  U2-1");
-    auto activateAgain = [&] {
-        ASSERT_TRUE(m_dlg->GetSheet().ClickTab(0).ok);
-        ASSERT_TRUE(m_dlg->GetSheet().ClickTab(1).ok);
-    };
-    activateAgain();
+    ActivateAgain();
     EXPECT_EQ(grid.GetItemString(2, branch), "(Branch Pin)");
     // Not resolved when entered: the formula reaches the engine alone.
     auto* resolveWhenEntered =
@@ -207,11 +205,11 @@ TEST_F(DelayFormulasTest, BranchFormulaTypedShowsWhenTheTabIsShownAgain) {
     ASSERT_TRUE(resolveWhenEntered->Tick(false).ok);
     ASSERT_EQ(Type(1, 4, "+0.1ns"), GridCommitResult::Accepted)
         << ::testing::PrintToString(TakeMessages());
-    activateAgain();
+    ActivateAgain();
     EXPECT_EQ(grid.GetItemString(2, branch), "+0.1ns");
     // Emptied again, the engine's empty cell shows as a branch once more.
     ASSERT_EQ(Type(1, 4, ""), GridCommitResult::Accepted);
-    activateAgain();
+    ActivateAgain();
     EXPECT_EQ(grid.GetItemString(2, branch), "(Branch Pin)");
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
 }
@@ -220,19 +218,13 @@ TEST_F(DelayFormulasTest, RowsKeptOnlyWhileTheirNetAndTheirCellsStayAsFilled) {
     OpenOnFormulas();
     CKtGridCtrl& grid = Grid(NetPage::DelayFormulas);
     ASSERT_EQ(grid.GetRowCount(), 6);
-    const std::vector<std::string> clk = PairCells(grid, 1);
-    const std::vector<std::string> data = PairCells(grid, 2);
-    const std::vector<std::string> len = PairCells(grid, 3);
-    auto activateAgain = [&] {
-        ASSERT_TRUE(m_dlg->GetSheet().ClickTab(0).ok);
-        ASSERT_TRUE(m_dlg->GetSheet().ClickTab(1).ok);
-    };
     auto all = [&] {
         return std::vector<std::vector<std::string>>{PairCells(grid, 1), PairCells(grid, 2),
                                                      PairCells(grid, 3)};
     };
-    const std::vector<std::vector<std::string>> filled{clk, data, len};
-    activateAgain();
+    const std::vector<std::vector<std::string>> filled = all();
+    const std::vector<std::string>& clk = filled[0];
+    ActivateAgain();
     EXPECT_EQ(all(), filled);
 
     // A pin changed in the database (as the host or another page changes
@@ -242,22 +234,22 @@ TEST_F(DelayFormulasTest, RowsKeptOnlyWhileTheirNetAndTheirCellsStayAsFilled) {
     ASSERT_EQ(app::HostState().ZuzOroriDb->GetNetByPCBNetName("LEN", lenNet), zdb::kOk);
     ASSERT_EQ(lenNet.GetPin("U9-1", pin), zdb::kOk);
     ASSERT_EQ(pin.SetDelayFormula("3mm"), zdb::kOk);
-    activateAgain();
+    ActivateAgain();
     EXPECT_EQ(grid.GetItemString(6, pages::CDelayFormulasPage::kFirstPin + 1), "3mm");
     EXPECT_EQ(PairCells(grid, 1), clk);
     ASSERT_EQ(pin.SetDelayFormula("2mm"), zdb::kOk);
-    activateAgain();
+    ActivateAgain();
     EXPECT_EQ(all(), filled);
 
     // A net no longer ordered leaves the list, and comes back when it is.
     CZuzOroriDBNet dataNet;
     ASSERT_EQ(app::HostState().ZuzOroriDb->GetNetByPCBNetName("DATA", dataNet), zdb::kOk);
     ASSERT_EQ(dataNet.SetOrderTypeOrdered(0), zdb::kOk);
-    activateAgain();
+    ActivateAgain();
     ASSERT_EQ(grid.GetRowCount(), 4);
     EXPECT_EQ(grid.GetItemString(3, pages::CDelayFormulasPage::kName), "LEN");
     ASSERT_EQ(dataNet.SetOrderTypeOrdered(1), zdb::kOk);
-    activateAgain();
+    ActivateAgain();
     ASSERT_EQ(grid.GetRowCount(), 6);
     EXPECT_EQ(all(), filled);
 
@@ -265,25 +257,25 @@ TEST_F(DelayFormulasTest, RowsKeptOnlyWhileTheirNetAndTheirCellsStayAsFilled) {
     // too; CLK's fourth pin column is its branch column.
     const long clkNumber = fdbGetNetNumber(m_engine.get(), "CLK");
     ASSERT_TRUE(fdbPutFormula(m_engine.get(), 4, clkNumber, "+0.2ns"));
-    activateAgain();
+    ActivateAgain();
     EXPECT_EQ(grid.GetItemString(2, pages::CDelayFormulasPage::kIndex + 4), "+0.2ns");
     ASSERT_TRUE(fdbPutFormula(m_engine.get(), 4, clkNumber, ""));
-    activateAgain();
+    ActivateAgain();
     EXPECT_EQ(all(), filled);
 
     // Cells changed behind the page's back are filled again.
     grid.SetItem("typed over", 2, pages::CDelayFormulasPage::kFirstPin + 1);
     grid.ItemEditReadOnly(4, pages::CDelayFormulasPage::kFirstPin + 1, 1);
-    activateAgain();
+    ActivateAgain();
     EXPECT_EQ(all(), filled);
 
     // A database opened read-only locks every formula cell, and unlocks
     // them again.
     app::HostState().ReadOnly = true;
-    activateAgain();
+    ActivateAgain();
     EXPECT_TRUE(grid.GetCellFormat(4, pages::CDelayFormulasPage::kFirstPin + 1).readOnly);
     app::HostState().ReadOnly = false;
-    activateAgain();
+    ActivateAgain();
     EXPECT_EQ(all(), filled);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
 }

@@ -9,20 +9,13 @@ using namespace netdb_test;
 
 namespace {
 
-class NetDbChangeStamp : public ::testing::Test {
+class NetDbChangeStamp : public NetDb {
 protected:
-    void SetUp() override { BuildSmallDesign(m_db); }
-    CZuzOroriDBNet Net(const std::string& name) {
-        CZuzOroriDBNet net;
-        EXPECT_EQ(m_db.GetNetByPCBNetName(name, net), zdb::kOk) << name;
-        return net;
-    }
     CZuzOroriDBPin Pin(const std::string& net, const std::string& pinName) {
         CZuzOroriDBPin pin;
         EXPECT_EQ(Net(net).GetPin(pinName, pin), zdb::kOk) << pinName;
         return pin;
     }
-    CZuzOroriDB m_db;
 };
 
 } // namespace

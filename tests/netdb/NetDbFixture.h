@@ -13,6 +13,18 @@ namespace netdb_test {
 // CLK of class "CLK" with three pins, and D+ / D- of class "USB".
 void BuildSmallDesign(CZuzOroriDB& db);
 
+// The small design in memory, with its nets by name.
+class NetDb : public ::testing::Test {
+protected:
+    void SetUp() override { BuildSmallDesign(m_db); }
+    CZuzOroriDBNet Net(const std::string& name) {
+        CZuzOroriDBNet net;
+        EXPECT_EQ(m_db.GetNetByPCBNetName(name, net), zdb::kOk) << name;
+        return net;
+    }
+    CZuzOroriDB m_db;
+};
+
 // Everything the database holds, as text, for comparing two databases.
 std::string Dump(CZuzOroriDB& db);
 

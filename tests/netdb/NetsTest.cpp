@@ -5,21 +5,6 @@
 
 using namespace netdb_test;
 
-namespace {
-
-class NetDb : public ::testing::Test {
-protected:
-    void SetUp() override { BuildSmallDesign(m_db); }
-    CZuzOroriDBNet Net(const std::string& name) {
-        CZuzOroriDBNet net;
-        EXPECT_EQ(m_db.GetNetByPCBNetName(name, net), zdb::kOk) << name;
-        return net;
-    }
-    CZuzOroriDB m_db;
-};
-
-} // namespace
-
 TEST_F(NetDb, IteratesInDatabaseOrderAndFindsByNameAndId) {
     EXPECT_EQ(m_db.GetNetCount(), 7);
     std::vector<std::string> names;
