@@ -108,10 +108,9 @@ CNet* CFormulaEngine::NetNumbered(long number) {
     return nets[order[number - 1]].get();
 }
 
-void CFormulaEngine::TouchNet(CNet& net) {
-    net.changeStamp = formula::NewChangeStamp();
+void CFormulaEngine::TouchNet(const CNet& net) {
     if (net.number > 0 && static_cast<std::size_t>(net.number) <= numberStamps.size()) {
-        numberStamps[static_cast<std::size_t>(net.number - 1)] = net.changeStamp;
+        numberStamps[static_cast<std::size_t>(net.number - 1)] = formula::NewChangeStamp();
     }
 }
 
@@ -176,26 +175,22 @@ bool CFormulaEngine::SetNetOrder(long count, const char* const* names) {
             return Fail("The net order names " + std::string(text) + " twice");
         }
     }
-    // Nets whose number changes take a new stamp; the others keep theirs.
-    std::vector<long> oldNumbers(nets.size(), 0);
-    for (std::size_t id : order) {
-        oldNumbers[id] = nets[id]->number;
+    std::vector<std::size_t> oldOrder;
+    oldOrder.swap(order);
+    for (std::size_t id : oldOrder) {
         nets[id]->number = 0;
     }
-    order.clear();
     for (long i = 0; i < count; ++i) {
         CNet& net = NetNamed(names[i]);
         net.number = i + 1;
         order.push_back(byName[net.name]);
     }
-    for (std::size_t id = 0; id < oldNumbers.size(); ++id) {
-        if (nets[id]->number != oldNumbers[id]) {
-            TouchNet(*nets[id]);
-        }
-    }
+    // A number that goes to another net takes a new stamp; the others keep theirs.
     numberStamps.resize(order.size());
     for (std::size_t n = 0; n < order.size(); ++n) {
-        numberStamps[n] = nets[order[n]]->changeStamp;
+        if (n >= oldOrder.size() || oldOrder[n] != order[n]) {
+            numberStamps[n] = formula::NewChangeStamp();
+        }
     }
     nextNetCursor = 0;
     knownDirty = true;

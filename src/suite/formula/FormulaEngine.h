@@ -55,9 +55,6 @@ struct CProblem {
 unsigned long long NewChangeStamp();
 
 struct CNet {
-    // Given anew whenever the net's stored cells, pin order, name or number
-    // change (fdbGetNetChangeStamp).
-    unsigned long long changeStamp = NewChangeStamp();
     std::string name;
     long number = 0;       // in the last net order; 0 when unlisted
     bool hasOrder = false; // a pin order was given
@@ -83,8 +80,10 @@ struct CFormulaEngine {
     std::vector<std::unique_ptr<formula::CNet>> nets; // by id
     std::unordered_map<std::string, std::size_t> byName;
     std::vector<std::size_t> order; // net number - 1 -> id
-    // Net number - 1 -> that net's change stamp, side by side so that a
-    // caller going through many numbers reads a small array, not the nets.
+    // Net number - 1 -> that net's change stamp (fdbGetNetChangeStamp), given
+    // anew whenever the net's stored cells, pin order or name change or the
+    // number goes to another net; side by side so that a caller going
+    // through many numbers reads a small array, not the nets.
     std::vector<unsigned long long> numberStamps;
     std::array<formula::CCell, 26> variables;
     std::int64_t timeTolerance = 0;   // femtoseconds
@@ -140,8 +139,8 @@ struct CFormulaEngine {
         solved = false;
     }
     void MarkDirty(std::size_t id);
-    // Gives the net a new change stamp.
-    void TouchNet(formula::CNet& net);
+    // Gives the net's number a new change stamp (unnumbered nets have none).
+    void TouchNet(const formula::CNet& net);
 
     // ---- Solving (FormulaSolver.cpp)
     bool Solve();
